@@ -1,0 +1,17 @@
+#include "runtime/Errors.h"
+
+namespace orbitula {
+
+const char* FaultMessage(Fault kind) noexcept
+{
+    switch (kind) {
+    case Fault::InvalidOperation: return "Ungültige Gleitkommaoperation";
+    case Fault::DivisionByZero: return "Gleitkommadivision durch Null";
+    case Fault::Overflow: return "Gleitkommaüberlauf";
+    }
+    return "";
+}
+
+ArithmeticError::ArithmeticError(Fault kind) : std::runtime_error(FaultMessage(kind)), m_kind(kind) {}
+
+}  // namespace orbitula

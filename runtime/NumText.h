@@ -1,0 +1,40 @@
+// runtime/NumText.h: number texts and the process-wide decimal separator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Arith.h"
+
+namespace orbitula {
+
+/// The one decimal separator that both conversions use, read and written.
+char16_t DecimalSeparator() noexcept;
+void SetDecimalSeparator(char16_t separator) noexcept;
+
+/// The separator of the user's locale for numbers (LC_ALL, LC_NUMERIC, LANG as
+/// the C library resolves them); "." when that cannot be read or is not exactly
+/// one UTF-16 character. Does not change the current separator.
+char16_t SystemDecimalSeparator();
+
+/// Decimal text to an extended value: [blanks][sign]mantissa[exponent][blanks],
+/// blanks being U+0020 only; the text ends at its first NUL. Throws
+/// ConversionError ("'<text>' ist kein gültiger Gleitkommawert") and nothing else.
+Ext ParseReal(std::u16string_view text);
+
+/// The general format with 15 significant digits; never fails.
+std::u16string FormatReal(Ext value);
+
+/// Decimal digits of a 32-bit integer, "-" before a negative one.
+std::u16string FormatInt(std::int32_t value);
+
+/// Multiplies x by 10^n (n > 0) or divides it by 10^-n, by the fixed steps and
+/// rounded powers that both conversions share; unchecked, may give inf.
+Ext ScaleByPowerOfTen(Ext x, int n);
+
+/// UTF-16 to UTF-8 and back, for messages and hosts (lone surrogates become U+FFFD).
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace orbitula

@@ -1,0 +1,98 @@
+// workbench/Workbench.h: the state and commands behind the main window, without a window.
+//
+// The view fields are what the window shows; the host reads them at any time and
+// changes them only through WriteField, EditField and the commands. Change
+// reactions run synchronously inside the write that caused them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "complex/QMath.h"
+#include "parser/CQParser.h"
+
+namespace orbitula {
+
+enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
+
+/// 0xRRGGBB.
+using TColor = std::uint32_t;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0xFF0000;
+inline constexpr TColor clBlack = 0x000000;
+
+struct TViewFields {
+    std::u16string Edit1 = u"0";
+    std::u16string Edit2 = u"0";
+    std::u16string Edit3 = u"0,2";
+    std::u16string Edit4 = u"0,8";
+    std::u16string Edit5;
+    std::u16string Edit6;
+    std::u16string Edit7 = u"z^2+c";
+    TColor Edit7Color = clWhite;
+    std::vector<std::u16string> ListBox1;
+    std::vector<std::u16string> ListBox2;
+    bool ListBox1Visible = false;
+    bool ListBox2Visible = false;
+    bool Panel1Visible = false;
+    bool Panel2Visible = false;
+    std::u16string Panel3 = u"Betrag \u2264 2";
+    TColor Panel3Color = clBlack;
+    TColor Panel3FontColor = clWhite;
+    bool Panel3Visible = false;
+    bool Shape1Visible = false;
+    bool Shape3Visible = false;
+    bool Shape4Visible = false;
+    bool Shape7Visible = false;
+    bool Image2Visible = false;
+    bool Image3Visible = false;
+    bool Image4Visible = false;
+    bool Image5Visible = false;
+    int WindowWidth = 0;
+    /// Grows whenever the lists are emptied, so a host can append only what is new.
+    std::uint64_t ListGeneration = 0;
+};
+
+class TWorkbench {
+public:
+    /// windowWidth: the outer width the window is created with.
+    explicit TWorkbench(int windowWidth);
+    ~TWorkbench();
+
+    /// Shows a message and returns once the user has acknowledged it. Set before Start.
+    std::function<void(const std::u16string&)> OnNotice;
+
+    void Start();
+    /// ConversionError / ArithmeticError of the input step pass to the caller.
+    void Compute();
+    void Transfer();
+    /// Compute + Transfer until the modulus exceeds 1e21, a pass fails, or 1000 passes ran.
+    void AutoGenerate();
+    void ResetFormula();
+    void ResetAll();
+    void StartValueEdited();
+    void FormulaEdited();
+
+    /// A write by the program: an equal text does nothing, any other runs the reaction.
+    void WriteField(TField field, std::u16string text);
+    /// An edit by the user: always stores and runs the reaction.
+    void EditField(TField field, std::u16string text);
+
+    const TViewFields& View() const { return FView; }
+    const std::u16string& FieldText(TField field) const;
+    bool SuppressReset() const { return FSuppressReset; }
+    const TComplex& LastResult() const { return FLastResult; }
+
+    static constexpr int MaxAutoPasses = 1000;
+
+private:
+    TViewFields FView;
+    std::unique_ptr<TCQParser> Parser;
+    bool FSuppressReset = false;
+    TComplex FLastResult{};
+};
+
+}  // namespace orbitula
