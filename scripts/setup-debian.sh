@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Orbitula need,
+# skipping those already present. Needs root (or sudo) only when something is missing.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config            # toolchain
+    libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
+    qt6-base-dev libgl-dev                       # the window
+    xvfb xauth fonts-wine                        # headless window tests, screenshot, Tahoma metrics
+    clang-14 libclang-rt-14-dev                  # sanitizers and libFuzzer
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    apt_get=(apt-get)
+elif command -v sudo >/dev/null; then
+    apt_get=(sudo apt-get)
+else
+    echo "setup: missing packages (${missing[*]}) and no root rights to install them" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
