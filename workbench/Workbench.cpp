@@ -1,1 +1,332 @@
-// to be written
+#include "workbench/Workbench.h"
+
+#include <limits>
+#include <utility>
+
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+constexpr std::u16string_view kEvaluationNotice = u"Fehler (Funktion oder Zahlen zu gro\u00DF)";
+constexpr std::u16string_view kDefaultFormula = u"z^2+c";
+constexpr int kWideWidth = 939;
+constexpr int kNarrowWidth = 400;
+
+// The list numbering is a 32-bit integer; a list can never grow that long in
+// practice, but the conversion must not wrap.
+std::int32_t EntryNumber(std::size_t count)
+{
+    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(count < kMax ? count : kMax);
+}
+
+// " + i* 0,8" or " + i* (-0,8)": only a value strictly below zero gets the
+// parentheses, so -0 is written as the plain "0" that FormatReal gives it.
+std::u16string ImaginaryTail(bool negative, std::u16string_view text)
+{
+    std::u16string out = negative ? u" + i* (" : u" + i* ";
+    out += text;
+    if (negative) out += u')';
+    return out;
+}
+
+}  // namespace
+
+Ext Modulus(Ext re, Ext im) { return Sqrt(Add(Mul(re, re), Mul(im, im))); }
+
+void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string_view zIm, std::u16string_view cRe,
+                      std::u16string_view cIm)
+{
+    // Each value lands in the parser before the next text is read, so a bad
+    // field leaves the ones before it stored.
+    parser.Z.Re = Store(ParseReal(zRe));
+    parser.Z.Im = Store(ParseReal(zIm));
+    parser.C.Re = Store(ParseReal(cRe));
+    parser.C.Im = Store(ParseReal(cIm));
+}
+
+TWorkbench::TWorkbench(int windowWidth) { FView.WindowWidth = windowWidth; }
+
+TWorkbench::~TWorkbench() = default;
+
+const std::u16string& TWorkbench::FieldText(TField field) const
+{
+    switch (field) {
+    case TField::Edit1: return FView.Edit1;
+    case TField::Edit2: return FView.Edit2;
+    case TField::Edit3: return FView.Edit3;
+    case TField::Edit4: return FView.Edit4;
+    case TField::Edit5: return FView.Edit5;
+    case TField::Edit6: return FView.Edit6;
+    case TField::Edit7: return FView.Edit7;
+    }
+    return FView.Edit7;
+}
+
+std::u16string& TWorkbench::MutableField(TField field)
+{
+    return const_cast<std::u16string&>(std::as_const(*this).FieldText(field));
+}
+
+void TWorkbench::WriteField(TField field, std::u16string text)
+{
+    std::u16string& current = MutableField(field);
+    if (current == text) return;
+    current = std::move(text);
+    React(field);
+}
+
+void TWorkbench::EditField(TField field, std::u16string text)
+{
+    MutableField(field) = std::move(text);
+    React(field);
+}
+
+void TWorkbench::React(TField field)
+{
+    switch (field) {
+    case TField::Edit1:
+    case TField::Edit2:
+    case TField::Edit3:
+    case TField::Edit4: StartValueEdited(); break;
+    case TField::Edit7: FormulaEdited(); break;
+    case TField::Edit5:
+    case TField::Edit6: break;
+    }
+}
+
+void TWorkbench::ClearLists()
+{
+    FView.ListBox1.clear();
+    FView.ListBox2.clear();
+    ++FView.ListGeneration;
+}
+
+void TWorkbench::AppendInitialEntries()
+{
+    FView.ListBox1.emplace_back(u"z0 = 0 + i*0");
+    FView.ListBox2.emplace_back(u"|z0| = 0");
+}
+
+void TWorkbench::SetTransferConnectors(bool visible)
+{
+    FView.Shape1Visible = visible;
+    FView.Shape3Visible = visible;
+    FView.Shape4Visible = visible;
+    FView.Shape7Visible = visible;
+    FView.Image2Visible = visible;
+    FView.Image3Visible = visible;
+    FView.Image4Visible = visible;
+    FView.Image5Visible = visible;
+}
+
+void TWorkbench::SetSequencePanels(bool visible)
+{
+    FView.ListBox1Visible = visible;
+    FView.ListBox2Visible = visible;
+    FView.Panel1Visible = visible;
+    FView.Panel2Visible = visible;
+    FView.Panel3Visible = visible;
+}
+
+void TWorkbench::ReadInputs()
+{
+    if (!Parser) Parser = std::make_unique<TCQParser>();  // a host that skipped Start
+    ReadNumberFields(*Parser, FView.Edit1, FView.Edit2, FView.Edit3, FView.Edit4);
+}
+
+void TWorkbench::RecoverFromFailure(bool emptyResults)
+{
+    Parser = std::make_unique<TCQParser>();
+    FView.Edit7Color = clRed;
+    if (emptyResults) {
+        WriteField(TField::Edit5, u"");
+        WriteField(TField::Edit6, u"");
+    }
+    if (OnNotice) OnNotice(std::u16string(kEvaluationNotice));
+}
+
+void TWorkbench::Start()
+{
+    Parser = std::make_unique<TCQParser>();
+    FSuppressReset = false;
+    AppendInitialEntries();
+}
+
+bool TWorkbench::RunCompute()
+{
+    SetTransferConnectors(false);
+    ReadInputs();
+
+    TComplex r{};
+    bool failed = false;
+    try {
+        // The formula is read only now: the input step may have run reactions.
+        const std::u16string formula = FView.Edit7;
+        Parser->Compile(formula);
+        Parser->Evaluate(r);
+    } catch (...) {
+        failed = true;
+    }
+    // Recovery runs outside the handler, so the host's notice never sits
+    // inside an active exception.
+    if (failed) {
+        RecoverFromFailure(true);
+        return false;
+    }
+    FView.Edit7Color = clWhite;
+    WriteField(TField::Edit5, FormatReal(r.Re));
+    WriteField(TField::Edit6, FormatReal(r.Im));
+    return true;
+}
+
+bool TWorkbench::RunTransfer()
+{
+    if (FView.Edit5.empty() || FView.Edit6.empty()) return false;
+
+    FView.WindowWidth = kWideWidth;
+    SetTransferConnectors(true);
+    SetSequencePanels(true);
+
+    ReadInputs();
+
+    TComplex r{};
+    bool failed = false;
+    try {
+        const std::u16string formula = FView.Edit7;
+        Parser->Compile(formula);
+        Parser->Evaluate(r);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        RecoverFromFailure(false);
+        return false;
+    }
+    FLastResult = r;
+
+    WriteField(TField::Edit5, FormatReal(FLastResult.Re));
+    WriteField(TField::Edit6, FormatReal(FLastResult.Im));
+
+    const std::u16string n = FormatInt(EntryNumber(FView.ListBox1.size()));
+
+    std::u16string entry = u"z";
+    entry += n;
+    entry += u" = ";
+    entry += FView.Edit5;
+    entry += ImaginaryTail(FLastResult.Im < 0, FView.Edit6);
+    FView.ListBox1.push_back(std::move(entry));
+
+    const Ext m = Modulus(FLastResult.Re, FLastResult.Im);
+    std::u16string modulus = u"|z";
+    modulus += n;
+    modulus += u"| = ";
+    modulus += FormatReal(m);
+    if (m >= 1e15L) modulus += u" (sehr gro\u00DF)";
+    FView.ListBox2.push_back(std::move(modulus));
+
+    std::u16string caption;
+    if (m > 2) {
+        FView.Panel3Color = clWhite;
+        FView.Panel3FontColor = clBlack;
+        caption = u"Betrag > 2 (Mandelbrotmenge: F\u00FCr nmax=";
+        caption += n;
+        caption += u" wird der Punkt c wei\u00DF eingef\u00E4rbt)";
+    } else {
+        FView.Panel3Color = clBlack;
+        FView.Panel3FontColor = clWhite;
+        caption = u"Betrag \u2264 2 (Mandelbrotmenge: F\u00FCr nmax=";
+        caption += n;
+        caption += u" wird der Punkt c schwarz eingef\u00E4rbt)";
+    }
+    FView.Panel3 = std::move(caption);
+
+    // Each flag is consumed by the reaction of the write right after it; a
+    // write that changes nothing leaves it set for the next reaction.
+    FSuppressReset = true;
+    WriteField(TField::Edit1, FormatReal(FLastResult.Re));
+    FSuppressReset = true;
+    WriteField(TField::Edit2, FormatReal(FLastResult.Im));
+
+    WriteField(TField::Edit5, u"");
+    WriteField(TField::Edit6, u"");
+    return true;
+}
+
+void TWorkbench::Compute() { RunCompute(); }
+
+void TWorkbench::Transfer() { RunTransfer(); }
+
+void TWorkbench::AutoGenerate()
+{
+    for (int pass = 1;; ++pass) {
+        // A failed Compute empties the result fields, so the Transfer after it
+        // stops at once; the notice has then been shown once, by Compute.
+        const bool computed = RunCompute();
+        const bool transferred = RunTransfer();
+        if (!computed || !transferred) return;
+        if (Modulus(FLastResult.Re, FLastResult.Im) > 1e21L) return;
+        if (pass >= MaxAutoPasses) return;
+    }
+}
+
+void TWorkbench::ResetFormula()
+{
+    Parser = std::make_unique<TCQParser>();
+    FView.Edit7Color = clWhite;
+    WriteField(TField::Edit7, std::u16string(kDefaultFormula));
+    FView.Edit7Color = clWhite;
+}
+
+void TWorkbench::ResetAll()
+{
+    FView.WindowWidth = kNarrowWidth;
+    ResetFormula();
+    WriteField(TField::Edit1, u"0");
+    WriteField(TField::Edit2, u"0");
+    WriteField(TField::Edit3, u"0,2");
+    WriteField(TField::Edit4, u"0,8");
+    WriteField(TField::Edit5, u"");
+    WriteField(TField::Edit6, u"");
+    ClearLists();
+    AppendInitialEntries();
+    SetTransferConnectors(false);
+    SetSequencePanels(false);
+    FView.Panel3Color = clBlack;
+    FView.Panel3FontColor = clWhite;
+    FView.Panel3 = u"Betrag \u2264 2";
+}
+
+void TWorkbench::StartValueEdited()
+{
+    if (FSuppressReset) {
+        FSuppressReset = false;
+        return;
+    }
+    ClearLists();
+    try {
+        // Extended values as parsed: a typed 1e400 is listed, not rejected.
+        const Ext re = ParseReal(FView.Edit1);
+        const Ext im = ParseReal(FView.Edit2);
+        std::u16string entry = u"z0 = ";
+        entry += FormatReal(re);
+        entry += ImaginaryTail(im < 0, FormatReal(im));
+        FView.ListBox1.push_back(std::move(entry));
+        std::u16string modulus = u"|z0| = ";
+        modulus += FormatReal(Modulus(re, im));
+        FView.ListBox2.push_back(std::move(modulus));
+    } catch (...) {
+        // A field that is no number yet is the normal state while typing.
+    }
+    FSuppressReset = false;
+}
+
+void TWorkbench::FormulaEdited()
+{
+    FView.Edit7Color = clWhite;
+    ClearLists();
+}
+
+}  // namespace orbitula

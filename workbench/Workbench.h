@@ -9,12 +9,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "complex/QMath.h"
 #include "parser/CQParser.h"
 
 namespace orbitula {
+
+/// The modulus sqrt(re^2 + im^2), every step in extended precision and checked.
+Ext Modulus(Ext re, Ext im);
+
+/// The input step of the commands: the four texts, in this order, parsed and
+/// stored as doubles into parser.Z and parser.C, each before the next is read.
+/// Throws ConversionError for a text that is no number, ArithmeticError for a
+/// number beyond the double range.
+void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string_view zIm, std::u16string_view cRe,
+                      std::u16string_view cIm);
 
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
@@ -85,10 +96,23 @@ public:
     const std::u16string& FieldText(TField field) const;
     bool SuppressReset() const { return FSuppressReset; }
     const TComplex& LastResult() const { return FLastResult; }
+    /// The current parser; null before Start. Replaced after every failure.
+    const TCQParser* CurrentParser() const { return Parser.get(); }
 
     static constexpr int MaxAutoPasses = 1000;
 
 private:
+    std::u16string& MutableField(TField field);
+    void React(TField field);
+    void ClearLists();
+    void AppendInitialEntries();
+    void SetTransferConnectors(bool visible);
+    void SetSequencePanels(bool visible);
+    void ReadInputs();
+    void RecoverFromFailure(bool emptyResults);
+    bool RunCompute();   // false when the evaluation failed
+    bool RunTransfer();  // false when nothing was transferred
+
     TViewFields FView;
     std::unique_ptr<TCQParser> Parser;
     bool FSuppressReset = false;
