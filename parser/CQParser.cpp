@@ -1,1 +1,358 @@
-// to be written
+#include "parser/CQParser.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "complex/QMath.h"
+#include "parser/Keywords.h"
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+constexpr int kOperatorCount = 5;
+// Tried in this order: the earlier an operator, the more loosely it binds.
+constexpr char16_t kOperators[kOperatorCount] = {u'+', u'-', u'*', u'/', u'^'};
+constexpr TBinaryFunc kOperations[kOperatorCount] = {&CAdd, &CSub, &CMul, &CDiv, &CPower};
+
+int OperatorIndex(char16_t c) noexcept
+{
+    for (int k = 0; k < kOperatorCount; ++k) {
+        if (kOperators[k] == c) return k;
+    }
+    return -1;
+}
+
+/// A stack that lives in the caller's frame until it outgrows N entries and
+/// moves to the heap then; keeps the small trees of everyday formulas free of
+/// allocations while deep ones still have room.
+template <class T, std::size_t N>
+class WorkStack {
+public:
+    WorkStack() {}
+    WorkStack(const WorkStack&) = delete;
+    WorkStack& operator=(const WorkStack&) = delete;
+
+    bool empty() const noexcept { return m_size == 0; }
+    T& top() noexcept { return m_data[m_size - 1]; }
+    T pop() noexcept { return m_data[--m_size]; }
+    void push(const T& v)
+    {
+        if (m_size == m_capacity) grow();
+        m_data[m_size++] = v;
+    }
+
+private:
+    void grow()
+    {
+        if (m_data == m_inline.items) m_heap.assign(m_inline.items, m_inline.items + m_size);
+        m_heap.resize(m_capacity * 2);
+        m_data = m_heap.data();
+        m_capacity = m_heap.size();
+    }
+
+    union Inline {
+        Inline() {}  // left uninitialised: entries are written before they are read
+        T items[N];
+    } m_inline;
+    std::vector<T> m_heap;
+    T* m_data = m_inline.items;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = N;
+};
+
+/// For every end position e of the text and every operator, the last position
+/// before e where that operator lies outside parentheses as seen from e.
+///
+/// Walking back from e, the counter at position i is the balance of "(" over
+/// ")" in [i, e); it is 0 exactly when the running balance from the start is
+/// the same at i as at e. So one forward pass that remembers, per balance and
+/// operator, the latest position answers the question for every piece of the
+/// text in constant time: a piece [b, e) has the operator outside parentheses
+/// iff that latest position is at least b. This keeps a long chain linear where
+/// a scan per piece would be quadratic.
+class TopLevelIndex {
+public:
+    explicit TopLevelIndex(std::u16string_view text)
+    {
+        int level = 0;
+        int lowest = 0;
+        int highest = 0;
+        for (char16_t c : text) {
+            if (c == u'(') highest = std::max(highest, ++level);
+            else if (c == u')') lowest = std::min(lowest, --level);
+        }
+        std::vector<std::int32_t> latest(static_cast<std::size_t>(highest - lowest + 1) * kOperatorCount, -1);
+        m_last.resize((text.size() + 1) * kOperatorCount);
+        level = 0;
+        for (std::size_t e = 0;; ++e) {
+            std::int32_t* atLevel = &latest[static_cast<std::size_t>(level - lowest) * kOperatorCount];
+            std::copy(atLevel, atLevel + kOperatorCount, &m_last[e * kOperatorCount]);
+            if (e == text.size()) break;
+            const char16_t c = text[e];
+            if (c == u'(') ++level;
+            else if (c == u')') --level;
+            else if (const int k = OperatorIndex(c); k >= 0) atLevel[k] = static_cast<std::int32_t>(e);
+        }
+    }
+
+    /// 0-based position of the last operator k outside parentheses in [b, e), or -1.
+    std::int32_t Find(int k, std::size_t b, std::size_t e) const noexcept
+    {
+        const std::int32_t i = m_last[e * kOperatorCount + static_cast<std::size_t>(k)];
+        return i >= static_cast<std::int32_t>(b) ? i : -1;
+    }
+
+private:
+    std::vector<std::int32_t> m_last;
+};
+
+/// A text still to be built: the characters [b, e) of the normalised formula,
+/// with a "0" in front when `zero` is set (the leading-minus rule), at a given
+/// level of nesting, meant for `slot`.
+struct Piece {
+    std::uint32_t b;
+    std::uint32_t e;
+    std::int32_t nesting;
+    bool zero;
+    std::unique_ptr<TCNode>* slot;
+};
+
+void PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
+{
+    // Every failure is absorbed: a text that is no number, and a number too
+    // large for the double it is stored in, both leave the slot empty.
+    try {
+        auto value = std::make_unique<TComplex>();
+        value->Re = Store(ParseReal(text));
+        const TComplex* ref = value.get();
+        slot = TCNode::CreateValue(ref, std::move(value));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TCNode> TCNode::CreateValue(const TComplex* value, std::unique_ptr<TComplex> owned)
+{
+    auto node = std::make_unique<TCNode>();
+    node->Value = value;
+    node->Kind = nkValue;
+    node->OwnedValue = std::move(owned);
+    return node;
+}
+
+std::unique_ptr<TCNode> TCNode::CreateUnary(TUnaryFunc operation)
+{
+    auto node = std::make_unique<TCNode>();
+    node->Kind = nkUnary;
+    node->UnaryFunc = operation;
+    return node;
+}
+
+std::unique_ptr<TCNode> TCNode::CreateBinary(TBinaryFunc operation)
+{
+    auto node = std::make_unique<TCNode>();
+    node->Kind = nkBinary;
+    node->BinaryFunc = operation;
+    return node;
+}
+
+void TCNode::FreeTree(std::unique_ptr<TCNode>& node) noexcept
+{
+    // Rotates each left child up until a node has none, then releases it and
+    // goes on with its right child: no recursion and no memory of its own.
+    std::unique_ptr<TCNode> n = std::move(node);
+    while (n) {
+        if (n->Left) {
+            std::unique_ptr<TCNode> left = std::move(n->Left);
+            n->Left = std::move(left->Right);
+            left->Right = std::move(n);
+            n = std::move(left);
+        } else {
+            std::unique_ptr<TCNode> right = std::move(n->Right);
+            n.reset();
+            n = std::move(right);
+        }
+    }
+}
+
+TCNode::~TCNode()
+{
+    FreeTree(Left);
+    FreeTree(Right);
+}
+
+void TCNode::Evaluate(TComplex& result) const
+{
+    // The call stack of a recursive evaluation, kept as data: `apply` marks a
+    // node whose operands are already on the value stack. A null node is an
+    // empty slot, reached in the same order as recursion would reach it.
+    struct Task {
+        const TCNode* node;
+        bool apply;
+    };
+    WorkStack<Task, 48> tasks;
+    WorkStack<TComplex, 24> values;
+    tasks.push({this, false});
+    while (!tasks.empty()) {
+        const Task task = tasks.pop();
+        const TCNode* n = task.node;
+        if (!n) throw FormulaError("Formel mit leerer Stelle");
+        if (task.apply) {
+            TComplex out;
+            if (n->Kind == nkUnary) {
+                n->UnaryFunc(values.top(), out);
+            } else {
+                const TComplex left = values.pop();
+                n->BinaryFunc(left, values.top(), out);
+            }
+            values.top() = out;
+            continue;
+        }
+        if (n->Kind == nkValue && n->Value) {
+            values.push(*n->Value);
+        } else if (n->Kind == nkUnary && n->UnaryFunc) {
+            tasks.push({n, true});
+            tasks.push({n->Left.get(), false});
+        } else if (n->Kind == nkBinary && n->BinaryFunc) {
+            // Right before left: the right operand is popped first.
+            tasks.push({n, true});
+            tasks.push({n->Left.get(), false});
+            tasks.push({n->Right.get(), false});
+        } else {
+            throw FormulaError("Formelknoten ohne Inhalt");
+        }
+    }
+    result = values.top();
+}
+
+TCQParser::~TCQParser() = default;  // Root's node releases its tree without recursion
+
+void TCQParser::Compile(std::u16string_view text)
+{
+    TCNode::FreeTree(Root);
+    BuildTree(text, Root);
+}
+
+void TCQParser::Evaluate(TComplex& result) const
+{
+    if (!Root) throw FormulaError("Formel ohne Baum");
+    Root->Evaluate(result);
+}
+
+void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slot)
+{
+    // Products are written out once, on the whole trimmed text. Every piece
+    // built later is a part of that text (cut at an operator, behind a keyword,
+    // or inside the outer characters of a group), and "*" neither ends nor
+    // starts a product, so normalising a piece again would insert nothing; the
+    // "0" of the leading-minus rule only ever stands before "-". So each piece
+    // is a range of one buffer plus that one flag, and nothing is copied per level.
+    const std::u16string_view trimmed = TrimText(text);
+    if (trimmed.empty()) return;
+    const std::u16string buffer = InsertProducts(trimmed);
+    if (buffer.size() >= static_cast<std::size_t>(INT32_MAX)) return;  // beyond any memory in practice
+    const std::u16string_view buf = buffer;
+    const TopLevelIndex index(buf);
+
+    WorkStack<Piece, 32> work;
+    work.push({0, static_cast<std::uint32_t>(buf.size()), 0, false, &slot});
+    while (!work.empty()) {
+        Piece p = work.pop();
+        for (;;) {  // a group goes round again into the same slot
+            if (p.nesting > MaxNesting) break;
+            if (!p.zero) {
+                while (p.b < p.e && IsTrimmedCode(buf[p.b])) ++p.b;
+            }
+            while (p.e > p.b && IsTrimmedCode(buf[p.e - 1])) --p.e;
+            if (!p.zero && p.b == p.e) break;
+            if (!p.zero && buf[p.b] == u'-') p.zero = true;
+
+            bool split = false;
+            for (int k = 0; k < kOperatorCount && !split; ++k) {
+                const std::int32_t at = index.Find(k, p.b, p.e);
+                if (at < 0) continue;
+                *p.slot = TCNode::CreateBinary(kOperations[k]);
+                TCNode& node = **p.slot;
+                const auto i = static_cast<std::uint32_t>(at);
+                // Pushed last, the right part is built first, so a left-deep
+                // chain keeps this stack short.
+                work.push({p.b, i, p.nesting, p.zero, &node.Left});
+                work.push({i + 1, p.e, p.nesting + 1, false, &node.Right});
+                split = true;
+            }
+            if (split) break;
+
+            if (p.zero) {  // "0-...": no keyword, group or variable begins with "0"
+                std::u16string number = u"0";
+                number += buf.substr(p.b, p.e - p.b);
+                PutNumber(number, *p.slot);
+                break;
+            }
+            const std::u16string_view piece = buf.substr(p.b, p.e - p.b);
+            if (const TKeyword* keyword = MatchKeyword(piece)) {
+                *p.slot = TCNode::CreateUnary(keyword->Operation);
+                const auto argument = p.b + static_cast<std::uint32_t>(keyword->Name.size());
+                work.push({argument, p.e, p.nesting + 1, false, &(*p.slot)->Left});
+                break;
+            }
+            if (piece.front() == u'(') {
+                // The last character goes whatever it is; "(" alone leaves nothing.
+                ++p.b;
+                p.e = std::max(p.b, p.e - 1);
+                ++p.nesting;
+                continue;
+            }
+            if (piece.size() == 1) {
+                const TComplex* variable = nullptr;
+                switch (piece.front()) {
+                case u'A': case u'a': variable = &A; break;
+                case u'C': case u'c': variable = &C; break;
+                case u'Z': case u'z': variable = &Z; break;
+                default: break;
+                }
+                if (variable) {
+                    *p.slot = TCNode::CreateValue(variable);
+                    break;
+                }
+            }
+            PutNumber(piece, *p.slot);
+            break;
+        }
+    }
+}
+
+std::size_t FindTopLevel(char16_t op, std::u16string_view text) noexcept
+{
+    long depth = 0;
+    for (std::size_t i = text.size(); i > 0; --i) {
+        const char16_t c = text[i - 1];
+        if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        if (depth == 0 && c == op) return i;
+    }
+    return 0;
+}
+
+std::u16string_view LeftPart(std::u16string_view text, char16_t op) noexcept
+{
+    const std::size_t at = FindTopLevel(op, text);
+    return at == 0 ? std::u16string_view() : text.substr(0, at - 1);
+}
+
+std::u16string_view RightPart(std::u16string_view text, char16_t op) noexcept
+{
+    const std::size_t at = FindTopLevel(op, text);
+    return at == 0 ? std::u16string_view() : text.substr(at);
+}
+
+std::u16string_view TailFrom(std::u16string_view text, std::size_t i) noexcept
+{
+    if (i == 0) i = 1;
+    return i > text.size() ? std::u16string_view() : text.substr(i - 1);
+}
+
+}  // namespace orbitula

@@ -3,8 +3,13 @@
 // The parser works top-down on the text itself: BuildTree splits at the loosest
 // operator outside parentheses and builds both halves the same way. A text that
 // yields nothing leaves its slot empty; Evaluate raises FormulaError there.
+//
+// Any text compiles, of any length and shape: building, evaluating and releasing
+// a tree use work stacks on the heap, never the call stack, and each level of the
+// tree costs constant time to find, so a long formula costs linear time and memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,15 +21,28 @@ namespace orbitula {
 
 enum TNodeKind : std::int32_t { nkValue = 0, nkUnary = 1, nkBinary = 2 };
 
+/// Beyond this many levels of nesting a slot stays empty, so that Evaluate
+/// raises FormulaError. A level is a layer of parentheses, a function argument
+/// or a right operand; left operands do not count, so chains such as
+/// z+z+...+z of any length still evaluate. No typed formula comes near it.
+inline constexpr int MaxNesting = 1000;
+
 class TCNode {
 public:
+    /// A value leaf referring to *value; `owned`, when given, is the value it owns.
     static std::unique_ptr<TCNode> CreateValue(const TComplex* value, std::unique_ptr<TComplex> owned = nullptr);
     static std::unique_ptr<TCNode> CreateUnary(TUnaryFunc operation);
     static std::unique_ptr<TCNode> CreateBinary(TBinaryFunc operation);
+    /// Releases the tree in node, of any depth, and empties node.
+    static void FreeTree(std::unique_ptr<TCNode>& node) noexcept;
+
+    TCNode() = default;
+    TCNode(const TCNode&) = delete;
+    TCNode& operator=(const TCNode&) = delete;
     ~TCNode();  // releases the subtree without recursion
 
     /// Computes this node's value; right operand before left. Throws FormulaError
-    /// at an empty child and lets ArithmeticError pass.
+    /// at the moment an empty child is reached and lets ArithmeticError pass.
     void Evaluate(TComplex& result) const;
 
     const TComplex* Value = nullptr;
@@ -36,9 +54,6 @@ public:
     std::unique_ptr<TComplex> OwnedValue;  // number leaves own their value
 };
 
-/// Releases a tree of any depth: left subtree, right subtree, then the node.
-void FreeTree(std::unique_ptr<TCNode>& node);
-
 class TCQParser {
 public:
     TCQParser() = default;
@@ -46,7 +61,7 @@ public:
     TCQParser(const TCQParser&) = delete;
     TCQParser& operator=(const TCQParser&) = delete;
 
-    /// Replaces the tree by the one for text. Never fails.
+    /// Replaces the tree by the one for text. Never fails on any text.
     void Compile(std::u16string_view text);
     /// Value of the tree for the current variables. Throws FormulaError for an
     /// empty tree or slot; ArithmeticError of the operations passes.
@@ -58,14 +73,17 @@ public:
     TComplex Z{};
 
 private:
-    void BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slot, int depth);
+    void BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slot);
 };
 
-/// 1-based position of the last op outside parentheses, 0 when none.
-std::size_t FindTopLevel(char16_t op, std::u16string_view text);
-std::u16string_view LeftPart(std::u16string_view text, char16_t op);
-std::u16string_view RightPart(std::u16string_view text, char16_t op);
+/// 1-based position of the last op outside parentheses, 0 when none. The
+/// counter runs from the end: "(" adds 1, ")" subtracts 1, outside is 0.
+std::size_t FindTopLevel(char16_t op, std::u16string_view text) noexcept;
+/// The characters before / after the position FindTopLevel gives; only for a
+/// text in which it finds op.
+std::u16string_view LeftPart(std::u16string_view text, char16_t op) noexcept;
+std::u16string_view RightPart(std::u16string_view text, char16_t op) noexcept;
 /// Characters from 1-based position i to the end; empty beyond the end.
-std::u16string_view TailFrom(std::u16string_view text, std::size_t i);
+std::u16string_view TailFrom(std::u16string_view text, std::size_t i) noexcept;
 
 }  // namespace orbitula
