@@ -1,1 +1,719 @@
-// to be written
+#include "workbench/Form2.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+
+#include "runtime/AppFrame.h"
+#include "runtime/NumText.h"
+#include "workbench/Keypad.h"
+
+#ifndef ORBITULA_HELP_URL
+#define ORBITULA_HELP_URL ""
+#endif
+#ifndef ORBITULA_INSTALLED_HELP
+#define ORBITULA_INSTALLED_HELP "../share/orbitula/help/tutorial/f_you.html"
+#endif
+
+namespace orbitula {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr QRgb kGreen = 0x008000;
+constexpr QRgb kBlue = 0x0000FF;
+constexpr QRgb kMaroon = 0x800000;
+constexpr QRgb kRed = 0xFF0000;
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kWhite = 0xFFFFFF;
+// Marks a control that keeps the system's window-text colour.
+constexpr QRgb kWindowText = 0xFF000000;
+
+QColor Rgb(QRgb rgb) { return QColor::fromRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+QFont Tahoma(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void SetTextColour(QWidget* widget, QPalette::ColorRole role, QRgb rgb)
+{
+    if (rgb == kWindowText) return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, Rgb(rgb));
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, QPalette::ColorRole role, QRgb rgb)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, Rgb(rgb));
+    widget->setPalette(palette);
+}
+
+template <typename T>
+T* Place(T* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int pixels, bool bold,
+                  QRgb colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Tahoma(pixels, bold));
+    SetTextColour(label, QPalette::WindowText, colour);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, QRgb background, QRgb text)
+{
+    auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
+    edit->setFont(Tahoma(11, false));
+    SetBackground(edit, QPalette::Base, background);
+    SetTextColour(edit, QPalette::Text, text);
+    return edit;
+}
+
+// The captions are sized for Tahoma; with a wider substitute font a caption
+// shrinks until it fits instead of being clipped.
+void FitCaption(QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    if (!button->icon().isNull()) room -= button->iconSize().width() + 4;
+    QFont font = button->font();
+    while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    button->setFont(font);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height, int pixels, bool bold, QRgb colour)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setFont(Tahoma(pixels, bold));
+    SetTextColour(button, QPalette::ButtonText, colour);
+    // Opaque, so that a connector bar running underneath stays covered.
+    button->setAutoFillBackground(true);
+    button->setAutoDefault(false);
+    FitCaption(button);
+    return button;
+}
+
+/// A group box of the classic kind: an etched frame whose top line runs
+/// through the middle of the caption.
+class TGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int middle = metrics.height() / 2;
+        qDrawShadeRect(&painter, QRect(0, middle, width(), height() - middle), palette(), true, 1);
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
+        painter.fillRect(caption, palette().button());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, title());
+    }
+};
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height)
+{
+    auto* box = Place(new TGroupBox(caption, parent), name, left, top, width, height);
+    box->setFont(Tahoma(11, true));
+    box->setAutoFillBackground(true);
+    box->setBackgroundRole(QPalette::Button);
+    return box;
+}
+
+QLabel* MakePanel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* panel = Place(new QLabel(caption, parent), name, left, top, width, height);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Button);
+    return panel;
+}
+
+/// A bar or an arrow of the connector graphics. Transparent where it draws
+/// nothing, and blind to the mouse like a picture on the form.
+class TConnector : public QWidget {
+public:
+    TConnector(QWidget* parent, QImage picture) : QWidget(parent), m_picture(std::move(picture))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (m_picture.isNull()) painter.fillRect(rect(), Rgb(kGreen));
+        else painter.drawImage(0, 0, m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
+
+struct TKeyLook {
+    const char* Name;
+    int Left;
+    int Top;
+    int Width;
+    int Pixels;
+    QRgb Colour;
+};
+
+constexpr std::array<TKeyLook, 26> kKeyLooks = {{
+    {"Butz", 8, 54, 48, 11, kGreen},         {"Butc", 56, 54, 48, 11, kBlue},
+    {"Babs", 112, 54, 46, 11, kWindowText},  {"Bconj", 158, 54, 46, 11, kWindowText},
+    {"Bre", 204, 54, 46, 11, kWindowText},   {"Bim", 249, 54, 46, 11, kWindowText},
+    {"Bplus", 8, 84, 24, 12, kMaroon},       {"Bminus", 32, 84, 24, 12, kMaroon},
+    {"Bmal", 56, 84, 24, 12, kMaroon},       {"Bdurch", 80, 84, 24, 12, kMaroon},
+    {"Bsin", 112, 84, 46, 11, kRed},         {"Bcos", 158, 84, 46, 11, kRed},
+    {"Btan", 204, 84, 46, 11, kRed},         {"Bcotan", 249, 84, 46, 11, kRed},
+    {"Bhoch", 8, 108, 24, 12, kBlack},       {"Bklauf", 32, 108, 24, 12, kBlack},
+    {"Bklzu", 56, 108, 24, 12, kBlack},      {"BKomma", 80, 108, 24, 12, kBlack},
+    {"Bsinh", 112, 108, 46, 11, kRed},       {"Bcosh", 158, 108, 46, 11, kRed},
+    {"Btanh", 204, 108, 46, 11, kRed},       {"Bcotanh", 249, 108, 46, 11, kRed},
+    {"Bsqrt", 112, 138, 46, 11, kWindowText}, {"Bsqr", 158, 138, 46, 11, kWindowText},
+    {"Bexp", 204, 138, 46, 11, kRed},        {"Bln", 249, 138, 46, 11, kRed},
+}};
+
+constexpr std::array<const char*, 26> kKeyTabOrder = {
+    "Butz",  "Butc",   "Bsin", "Bcos",   "Btan",  "Bcotan", "Bsinh", "Bcosh", "Btanh",
+    "Bcotanh", "Bhoch", "Bklauf", "Bklzu", "BKomma", "Bsqrt", "Bsqr",  "Babs",  "Bconj",
+    "Bexp",  "Bln",    "Bre",  "Bplus",  "Bminus", "Bmal",  "Bdurch", "Bim",
+};
+
+struct TConnectorLook {
+    const char* Name;
+    int Left;
+    int Top;
+    int Width;   // 0 for an arrow, which takes the picture's size
+    int Height;
+    TArrow Arrow;
+};
+
+// In painting order, later over earlier.
+constexpr std::array<TConnectorLook, 12> kConnectors = {{
+    {"Shape1", 352, 50, 4, 265, TArrow::Up},
+    {"Shape2", 264, 400, 89, 4, TArrow::Up},
+    {"Shape3", 352, 59, 33, 4, TArrow::Up},
+    {"Shape4", 328, 50, 25, 4, TArrow::Up},
+    {"Image1", 338, 352, 0, 0, TArrow::Up},
+    {"Image2", 368, 45, 0, 0, TArrow::Right},
+    {"Image3", 338, 248, 0, 0, TArrow::Up},
+    {"Image4", 319, 36, 0, 0, TArrow::Left},
+    {"Shape5", 256, 424, 100, 4, TArrow::Up},
+    {"Shape6", 352, 368, 4, 57, TArrow::Up},
+    {"Image5", 319, 60, 0, 0, TArrow::Left},
+    {"Shape7", 328, 74, 25, 4, TArrow::Up},
+}};
+
+void ShowIf(QWidget* widget, bool visible)
+{
+    if (widget->isHidden() == visible) widget->setHidden(!visible);
+}
+
+bool ShowText(QLineEdit* edit, const std::u16string& text)
+{
+    const QString shown = QString::fromStdU16String(text);
+    if (edit->text() == shown) return false;
+    edit->setText(shown);
+    return true;
+}
+
+// Appends what is new; starts over when the workbench emptied the list since.
+void ShowEntries(QListWidget* list, const std::vector<std::u16string>& entries, bool restart, std::size_t& shown)
+{
+    if (restart || entries.size() < shown) {
+        list->clear();
+        shown = 0;
+    }
+    if (entries.size() == shown) return;
+    QStringList added;
+    added.reserve(static_cast<qsizetype>(entries.size() - shown));
+    for (std::size_t i = shown; i < entries.size(); ++i) added << QString::fromStdU16String(entries[i]);
+    list->addItems(added);
+    shown = entries.size();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TFormulaEdit::TFormulaEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    setTextMargins(3, 3, 3, 3);
+}
+
+void TFormulaEdit::Selection(int& start, int& length) const
+{
+    if (!hasFocus()) {
+        start = m_savedStart;
+        length = m_savedLength;
+    } else if (hasSelectedText()) {
+        start = selectionStart();
+        length = static_cast<int>(selectedText().size());
+    } else {
+        start = cursorPosition();
+        length = 0;
+    }
+}
+
+void TFormulaEdit::PlaceCaret(int position)
+{
+    setCursorPosition(position);
+    m_savedStart = cursorPosition();
+    m_savedLength = 0;
+}
+
+void TFormulaEdit::focusOutEvent(QFocusEvent* event)
+{
+    // Taken before the base class deselects.
+    if (hasSelectedText()) {
+        m_savedStart = selectionStart();
+        m_savedLength = static_cast<int>(selectedText().size());
+    } else {
+        m_savedStart = cursorPosition();
+        m_savedLength = 0;
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void TFormulaEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    // Flat bevel: one shadow line outside, the rest of the 3 pixels button face.
+    painter.fillRect(QRect(0, 0, width(), 3), pal.button());
+    painter.fillRect(QRect(0, height() - 3, width(), 3), pal.button());
+    painter.fillRect(QRect(0, 0, 3, height()), pal.button());
+    painter.fillRect(QRect(width() - 3, 0, 3, height()), pal.button());
+    painter.setPen(pal.color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QImage ArrowPicture(TArrow direction)
+{
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const QRgb green = qRgb(0x00, 0x80, 0x00);
+    const auto span = [&](int row, int from, int to) {
+        for (int x = from; x <= to; ++x) picture.setPixel(x, row, green);
+    };
+    switch (direction) {
+    case TArrow::Up:
+        span(0, 15, 15);
+        for (int k = 1; k <= 9; ++k) {
+            span(2 * k - 1, 15 - k, 15 + k);
+            span(2 * k, 15 - k, 15 + k);
+        }
+        break;
+    case TArrow::Right:
+        span(15, 13, 31);
+        for (int d = 1; d <= 9; ++d) {
+            span(15 - d, 13, 32 - 2 * d);
+            span(15 + d, 13, 32 - 2 * d);
+        }
+        break;
+    case TArrow::Left:
+        span(15, 0, 18);
+        for (int d = 1; d <= 9; ++d) {
+            span(15 - d, 2 * d - 1, 18);
+            span(15 + d, 2 * d - 1, 18);
+        }
+        break;
+    }
+    return picture;
+}
+
+QPixmap ResetPicture()
+{
+    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(QPointF(5.5, 5.0), 10.0);
+    shine.setColorAt(0.0, QColor(0x7F, 0xA8, 0xFF));
+    shine.setColorAt(1.0, QColor(0x00, 0x2C, 0xB8));
+    painter.setPen(QColor(0x00, 0x1E, 0x80));
+    painter.setBrush(shine);
+    painter.drawEllipse(QRectF(0.5, 0.5, 15.0, 15.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF({QPointF(3.0, 8.0), QPointF(8.0, 3.5), QPointF(8.0, 12.5)}));
+    painter.drawRect(QRectF(7.5, 6.5, 5.0, 3.0));
+    painter.end();
+    return QPixmap::fromImage(picture);
+}
+
+bool EnsureTahoma()
+{
+    static const bool available = [] {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return true;
+        // Debian's fonts-wine ships metric-compatible Tahoma faces; the folder
+        // moved between releases.
+        const QStringList folders = {QStringLiteral("/usr/share/fonts/truetype/wine"),
+                                     QStringLiteral("/usr/share/wine/fonts")};
+        for (const QString& folder : folders) {
+            for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
+                const QString path = folder + u'/' + QLatin1String(file);
+                if (QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
+            }
+            if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return true;
+        }
+        return false;
+    }();
+    return available;
+}
+
+// ---------------------------------------------------------------------------
+
+TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Orbitula  - Komplexe Zahlen und Folgen"));
+    EnsureTahoma();
+    m_workbench = std::make_unique<TWorkbench>(ClientWidth + 2 * BorderWidth);
+    CreateControls();
+
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setNativeMenuBar(false);  // the menu belongs above the client area
+    bar->setFont(Tahoma(11, false));
+    reset1 = bar->addAction(QStringLiteral("Alles zur\u00FCcksetzen"));
+    reset1->setObjectName(QStringLiteral("reset1"));
+    Automatischbertragen1 = bar->addAction(QStringLiteral("Automatisch Folge erzeugen"));
+    Automatischbertragen1->setObjectName(QStringLiteral("Automatischbertragen1"));
+    Hilfe1 = bar->addAction(QStringLiteral("Online-Hilfe"));
+    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    // The hint holds the help address; with no status bar it is shown nowhere.
+    Hilfe1->setStatusTip(HelpAddress().toString());
+    connect(reset1, &QAction::triggered, this, &TForm2::reset1Click);
+    connect(Automatischbertragen1, &QAction::triggered, this, &TForm2::Automatischbertragen1Click);
+    connect(Hilfe1, &QAction::triggered, this, &TForm2::Hilfe1Click);
+
+    setCentralWidget(m_client);
+    setFixedSize(ClientWidth, bar->sizeHint().height() + ClientHeight);
+    move(0, 0);
+
+    Form2 = this;
+    FormCreate();
+}
+
+TForm2::~TForm2()
+{
+    if (Form2 == this) Form2 = nullptr;
+    // The notice output refers to this window; the workbench goes with it.
+    m_workbench->OnNotice = nullptr;
+}
+
+void TForm2::CreateControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setAutoFillBackground(true);
+    m_client->setBackgroundRole(QPalette::Button);
+
+    // Created first, so every control stacks above them.
+    std::array<QWidget*, kConnectors.size()> connectors{};
+    for (std::size_t i = 0; i < kConnectors.size(); ++i) {
+        const TConnectorLook& look = kConnectors[i];
+        const bool arrow = look.Width == 0;
+        auto* graphic = new TConnector(m_client, arrow ? ArrowPicture(look.Arrow) : QImage());
+        Place(graphic, look.Name, look.Left, look.Top, arrow ? 32 : look.Width, arrow ? 32 : look.Height);
+        connectors[i] = graphic;
+    }
+    Shape1 = connectors[0];
+    Shape3 = connectors[2];
+    Shape4 = connectors[3];
+    Image2 = connectors[5];
+    Image3 = connectors[6];
+    Image4 = connectors[7];
+    Image5 = connectors[10];
+    Shape7 = connectors[11];
+
+    // Variables: the c column on the left, the z column on the right.
+    GroupBox2 = MakeGroupBox(m_client, "GroupBox2", QStringLiteral(" Variable "), 14, 16, 305, 81);
+    MakeLabel(GroupBox2, "Label2", QStringLiteral("c"), 72, 6, 13, true, kBlue);
+    MakeLabel(GroupBox2, "Label1", QStringLiteral("z"), 170, 6, 13, true, kGreen);
+    MakeLabel(GroupBox2, "Label8", QStringLiteral("Realteil"), 28, 26, 11, false, kWindowText);
+    MakeLabel(GroupBox2, "Label9", QStringLiteral("Imagin\u00E4rteil"), 8, 50, 11, false, kWindowText);
+    Edit3 = MakeEdit(GroupBox2, "Edit3", 72, 24, 89, 0xB9C5E1, kWindowText);
+    Edit4 = MakeEdit(GroupBox2, "Edit4", 72, 48, 89, 0xB9C5E1, kWindowText);
+    Edit1 = MakeEdit(GroupBox2, "Edit1", 168, 24, 129, 0xE1E0B9, kWindowText);
+    Edit2 = MakeEdit(GroupBox2, "Edit2", 168, 48, 129, 0xE1E0B9, kWindowText);
+
+    // Formula and keypad.
+    GroupBox1 = MakeGroupBox(m_client, "GroupBox1", QStringLiteral("Funktionsgleichung (Formel) "), 14, 116, 305, 177);
+    MakeLabel(GroupBox1, "Label4", QStringLiteral("f(z,c)="), 13, 24, 13, true, kWindowText);
+    Edit7 = Place(new TFormulaEdit(GroupBox1), "Edit7", 64, 20, 233, 24);
+    Edit7->setFont(Tahoma(13, true));
+    SetBackground(Edit7, QPalette::Base, kWhite);
+
+    QHash<QString, QPushButton*> keys;
+    for (const TKeyLook& look : kKeyLooks) {
+        const TKeypadKey* key = FindKeypadKey(look.Name);
+        Q_ASSERT(key);
+        QPushButton* button = MakeButton(GroupBox1, look.Name, QString::fromUtf16(key->Caption.data(), key->Caption.size()),
+                                         look.Left, look.Top, look.Width, 24, look.Pixels, true, look.Colour);
+        // Clicking a key must leave the focus, and so the selection, in the formula field.
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, key] { ButzClick(*key); });
+        keys.insert(QLatin1String(look.Name), button);
+    }
+    keys.value(QStringLiteral("Butz"))->setToolTip(QStringLiteral("Funktionsgleichung..."));
+
+    BitBtn1 = MakeButton(GroupBox1, "BitBtn1", QStringLiteral("Reset"), 8, 138, 97, 24, 12, false, kBlack);
+    BitBtn1->setIcon(QIcon(ResetPicture()));
+    BitBtn1->setIconSize(QSize(16, 16));
+    BitBtn1->setFocusPolicy(Qt::TabFocus);
+    FitCaption(BitBtn1);
+
+    // Result.
+    GroupBox3 = MakeGroupBox(m_client, "GroupBox3", QStringLiteral(" Ergebnis f(z,c) "), 14, 368, 307, 81);
+    MakeLabel(GroupBox3, "Label6", QStringLiteral("Realteil"), 60, 26, 11, false, kWindowText);
+    MakeLabel(GroupBox3, "Label7", QStringLiteral("Imagin\u00E4rteil"), 38, 50, 11, false, kWindowText);
+    Edit5 = MakeEdit(GroupBox3, "Edit5", 112, 24, 137, 0x605F28, kWhite);
+    Edit6 = MakeEdit(GroupBox3, "Edit6", 112, 48, 137, 0x605F28, kWhite);
+    Edit5->setReadOnly(true);
+    Edit6->setReadOnly(true);
+
+    // Commands, lists and banner.
+    Button1 = MakeButton(m_client, "Button1", QStringLiteral("1. Rechne"), 14, 312, 273, 41, 13, true, kGreen);
+    Button3 = MakeButton(m_client, "Button3", QStringLiteral("2. \u00DCbertrag"), 296, 312, 89, 41, 13, true, kGreen);
+
+    Panel1 = MakePanel(m_client, "Panel1", QStringLiteral("Zahlenfolge"), 400, 16, 289, 33);
+    Panel2 = MakePanel(m_client, "Panel2", QStringLiteral("Betrag"), 696, 16, 225, 33);
+    for (QLabel* panel : {Panel1, Panel2}) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+        panel->setFont(Tahoma(13, true));
+        SetTextColour(panel, QPalette::WindowText, kGreen);
+    }
+    ListBox1 = Place(new QListWidget(m_client), "ListBox1", 400, 51, 289, 366);
+    ListBox2 = Place(new QListWidget(m_client), "ListBox2", 696, 51, 225, 366);
+    for (QListWidget* list : {ListBox1, ListBox2}) {
+        list->setFont(Tahoma(11, false));
+        SetTextColour(list, QPalette::Text, kGreen);
+        list->setUniformItemSizes(true);  // no measuring of each appended entry
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
+    Panel3->setBackgroundRole(QPalette::Window);
+    Panel3->setFont(Tahoma(11, true));
+
+    for (QWidget* hidden : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
+                            static_cast<QWidget*>(Panel3), static_cast<QWidget*>(ListBox1),
+                            static_cast<QWidget*>(ListBox2), Shape1, Shape3, Shape4, Shape7, Image2, Image3, Image4,
+                            Image5}) {
+        hidden->setHidden(true);
+    }
+
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    // textEdited fires for the user's edits only (also a character typed over
+    // the same one), never for the window's own setText.
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { Edit1Change(edit); });
+    }
+    connect(Edit7, &QLineEdit::textEdited, this, &TForm2::AltEdit7Change);
+
+    // Tab order: the keys, Reset, the formula; c, z; the results; commands and lists.
+    QList<QWidget*> chain;
+    for (const char* name : kKeyTabOrder) chain << keys.value(QLatin1String(name));
+    chain << BitBtn1 << Edit7 << Edit3 << Edit4 << Edit1 << Edit2 << Edit6 << Edit5 << Button1 << ListBox1 << Button3
+          << ListBox2;
+    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+
+    // The texts of the view at creation, shown without running any reaction.
+    const TViewFields& view = m_workbench->View();
+    Edit1->setText(QString::fromStdU16String(view.Edit1));
+    Edit2->setText(QString::fromStdU16String(view.Edit2));
+    Edit3->setText(QString::fromStdU16String(view.Edit3));
+    Edit4->setText(QString::fromStdU16String(view.Edit4));
+    Edit7->setText(QString::fromStdU16String(view.Edit7));
+    Edit7->PlaceCaret(0);
+}
+
+void TForm2::FormCreate()
+{
+    m_workbench->OnNotice = [this](const std::u16string& text) {
+        // A notice shows over the state that the failed command left.
+        SyncView();
+        ShowNotice(QString::fromStdU16String(text));
+    };
+    Guarded([this] { m_workbench->Start(); });
+}
+
+void TForm2::Guarded(const std::function<void()>& action)
+{
+    // An exception must not unwind through Qt's own frames, so the frame's
+    // report runs here, once the controls show what the command left.
+    std::exception_ptr error;
+    try {
+        action();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    SyncView();
+    if (error) ReportUnhandledError(error);
+}
+
+void TForm2::Button1Click() { Guarded([this] { m_workbench->Compute(); }); }
+
+void TForm2::Button3Click() { Guarded([this] { m_workbench->Transfer(); }); }
+
+void TForm2::BitBtn1Click() { Guarded([this] { m_workbench->ResetFormula(); }); }
+
+void TForm2::reset1Click() { Guarded([this] { m_workbench->ResetAll(); }); }
+
+void TForm2::Automatischbertragen1Click() { Guarded([this] { m_workbench->AutoGenerate(); }); }
+
+void TForm2::Hilfe1Click()
+{
+    // Whether a browser opened is not examined; a failure shows nothing.
+    const QUrl address = HelpAddress();
+    if (!address.isEmpty()) QDesktopServices::openUrl(address);
+}
+
+QUrl TForm2::HelpAddress()
+{
+    const QString configured = QStringLiteral(ORBITULA_HELP_URL);
+    if (!configured.isEmpty()) return QUrl(configured);
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const char* relative : {"help/tutorial/f_you.html", ORBITULA_INSTALLED_HELP}) {
+        const QFileInfo page(dir + u'/' + QLatin1String(relative));
+        if (page.isFile()) return QUrl::fromLocalFile(page.canonicalFilePath());
+    }
+    return {};
+}
+
+void TForm2::Edit1Change(QLineEdit* edit)
+{
+    TField field = TField::Edit1;
+    if (edit == Edit2) field = TField::Edit2;
+    else if (edit == Edit3) field = TField::Edit3;
+    else if (edit == Edit4) field = TField::Edit4;
+    Guarded([&] { m_workbench->EditField(field, edit->text().toStdU16String()); });
+}
+
+void TForm2::AltEdit7Change()
+{
+    Guarded([this] { m_workbench->EditField(TField::Edit7, Edit7->text().toStdU16String()); });
+}
+
+void TForm2::ButzClick(const TKeypadKey& key)
+{
+    int start = 0;
+    int length = 0;
+    Edit7->Selection(start, length);
+    std::size_t caret = static_cast<std::size_t>(start);
+    Guarded([&] {
+        caret = InsertToken(*m_workbench, key, static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    });
+    Edit7->setFocus(Qt::OtherFocusReason);  // refused focus is simply ignored
+    Edit7->PlaceCaret(static_cast<int>(caret));
+}
+
+void TForm2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(SystemDecimalSeparator());
+    QMainWindow::changeEvent(event);
+}
+
+void TForm2::SyncView()
+{
+    const TViewFields& view = m_workbench->View();
+    ShowText(Edit1, view.Edit1);
+    ShowText(Edit2, view.Edit2);
+    ShowText(Edit3, view.Edit3);
+    ShowText(Edit4, view.Edit4);
+    ShowText(Edit5, view.Edit5);
+    ShowText(Edit6, view.Edit6);
+    // Like the native edit control, a new text puts the caret at the start.
+    if (ShowText(Edit7, view.Edit7)) Edit7->PlaceCaret(0);
+
+    const QColor formulaColour = Rgb(view.Edit7Color);
+    if (Edit7->palette().color(QPalette::Base) != formulaColour) SetBackground(Edit7, QPalette::Base, view.Edit7Color);
+
+    const bool restart = view.ListGeneration != m_shownGeneration;
+    m_shownGeneration = view.ListGeneration;
+    ShowEntries(ListBox1, view.ListBox1, restart, m_shown1);
+    ShowEntries(ListBox2, view.ListBox2, restart, m_shown2);
+
+    const QString banner = QString::fromStdU16String(view.Panel3);
+    if (Panel3->text() != banner) Panel3->setText(banner);
+    const QPalette& bannerPalette = Panel3->palette();
+    if (bannerPalette.color(QPalette::Window) != Rgb(view.Panel3Color)
+        || bannerPalette.color(QPalette::WindowText) != Rgb(view.Panel3FontColor)) {
+        QPalette palette = bannerPalette;
+        palette.setColor(QPalette::Window, Rgb(view.Panel3Color));
+        palette.setColor(QPalette::WindowText, Rgb(view.Panel3FontColor));
+        Panel3->setPalette(palette);
+    }
+
+    ShowIf(ListBox1, view.ListBox1Visible);
+    ShowIf(ListBox2, view.ListBox2Visible);
+    ShowIf(Panel1, view.Panel1Visible);
+    ShowIf(Panel2, view.Panel2Visible);
+    ShowIf(Panel3, view.Panel3Visible);
+    ShowIf(Shape1, view.Shape1Visible);
+    ShowIf(Shape3, view.Shape3Visible);
+    ShowIf(Shape4, view.Shape4Visible);
+    ShowIf(Shape7, view.Shape7Visible);
+    ShowIf(Image2, view.Image2Visible);
+    ShowIf(Image3, view.Image3Visible);
+    ShowIf(Image4, view.Image4Visible);
+    ShowIf(Image5, view.Image5Visible);
+
+    ApplyWindowWidth(view.WindowWidth);
+}
+
+void TForm2::ApplyWindowWidth(int outerWidth)
+{
+    const int clientWidth = std::max(1, outerWidth - 2 * BorderWidth);
+    if (width() != clientWidth) setFixedSize(clientWidth, height());
+}
+
+}  // namespace orbitula

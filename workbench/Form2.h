@@ -1,0 +1,147 @@
+// workbench/Form2.h: TForm2, the program's only window. It shows the view
+// fields of its TWorkbench in controls of the same names, passes the user's
+// edits and clicks in, and carries the keypad, the connector graphics and the
+// menu. Every widget's objectName is its design name.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QUrl>
+
+#include "workbench/Workbench.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace orbitula {
+
+struct TKeypadKey;
+
+/// The formula field. A Qt line edit drops its selection when it loses the
+/// focus; this one remembers it, so a keypad key (or the keyboard's way to a
+/// key) still replaces what the user had selected. Drawn with a flat raised
+/// bevel of 3 pixels instead of a frame.
+class TFormulaEdit : public QLineEdit {
+public:
+    explicit TFormulaEdit(QWidget* parent);
+    /// Selection start and length (0-based, UTF-16), or the caret and 0;
+    /// while unfocused, as the field last had them.
+    void Selection(int& start, int& length) const;
+    /// Puts the caret at position with nothing selected, also for the
+    /// unfocused field.
+    void PlaceCaret(int position);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_savedStart = 0;
+    int m_savedLength = 0;
+};
+
+enum class TArrow { Up, Right, Left };
+
+/// A 32 x 32 arrow picture: green #008000 triangle, everything else transparent.
+QImage ArrowPicture(TArrow direction);
+/// The 16 x 16 picture of the "Reset" button: a blue round button with a white
+/// arrow pointing left, on a transparent background.
+QPixmap ResetPicture();
+
+/// Registers Tahoma (regular and bold) from Debian's fonts-wine when the
+/// system has no Tahoma. Returns whether Tahoma is available afterwards.
+bool EnsureTahoma();
+
+class TForm2 : public QMainWindow {
+    Q_OBJECT
+public:
+    /// The client area's size at creation; the outer width adds 3 pixels a side.
+    static constexpr int ClientWidth = 394;
+    static constexpr int ClientHeight = 470;
+    static constexpr int BorderWidth = 3;
+
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    const TWorkbench& Workbench() const { return *m_workbench; }
+
+    /// What "Online-Hilfe" opens: the build's help address, else the bundled
+    /// page next to the program or in its installed data; empty when none.
+    static QUrl HelpAddress();
+
+    // Event handlers, named after control and event. None catches an error of
+    // the workbench: it goes to the application frame's error box.
+    void FormCreate();
+    void Button1Click();
+    void Button3Click();
+    void BitBtn1Click();
+    void reset1Click();
+    void Automatischbertragen1Click();
+    void Hilfe1Click();
+    void Edit1Change(QLineEdit* edit);
+    void AltEdit7Change();
+    void ButzClick(const TKeypadKey& key);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateControls();
+    void Guarded(const std::function<void()>& action);
+    /// Brings every control in line with the view fields; writes only what differs.
+    void SyncView();
+    void ApplyWindowWidth(int outerWidth);
+
+    std::unique_ptr<TWorkbench> m_workbench;
+    QWidget* m_client = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    TFormulaEdit* Edit7 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QLabel* Panel3 = nullptr;
+    QWidget* Shape1 = nullptr;
+    QWidget* Shape3 = nullptr;
+    QWidget* Shape4 = nullptr;
+    QWidget* Shape7 = nullptr;
+    QWidget* Image2 = nullptr;
+    QWidget* Image3 = nullptr;
+    QWidget* Image4 = nullptr;
+    QWidget* Image5 = nullptr;
+    QAction* reset1 = nullptr;
+    QAction* Automatischbertragen1 = nullptr;
+    QAction* Hilfe1 = nullptr;
+
+    // What the lists show, so that SyncView appends only new entries.
+    std::uint64_t m_shownGeneration = 0;
+    std::size_t m_shown1 = 0;
+    std::size_t m_shown2 = 0;
+};
+
+/// The main window, known from before its creation handler runs until it is destroyed.
+extern TForm2* Form2;
+
+}  // namespace orbitula
