@@ -1,1 +1,268 @@
-int main() { return 0; }
+// orbitula-cli: the workbench without a window, for scripts and people.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Json.h"
+#include "cli/Script.h"
+#include "parser/CQParser.h"
+#include "runtime/NumText.h"
+#include "workbench/Workbench.h"
+
+using namespace orbitula;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr long kMaxSteps = 1000000;
+
+constexpr const char* kHelp =
+    "orbitula-cli: the Orbitula workbench without a window.\n"
+    "\n"
+    "  orbitula-cli [--separator X] eval FORMULA [--z RE IM] [--c RE IM]\n"
+    "      Computes FORMULA once for z and c (default 0 0 each) and prints one JSON line:\n"
+    "      {\"re\",\"im\",\"re_hex\",\"im_hex\"} (exit 0), {\"notice\"} when the formula fails, or\n"
+    "      {\"error\"} when a number text is no number (exit 1 for both).\n"
+    "  orbitula-cli [--separator X] script [FILE]\n"
+    "      Runs commands from FILE (or standard input), one a line, on one workbench:\n"
+    "      edit FIELD TEXT (Edit1..Edit4, Edit7), key KEY [START LENGTH] (Butz ... Bln),\n"
+    "      compute, transfer, auto, reset, reset-all, show (the view as JSON).\n"
+    "      Notices and errors print {\"notice\"} / {\"error\"} and the script goes on.\n"
+    "      Blank lines and lines starting with # are skipped. An unknown command,\n"
+    "      field or key stops with exit 2 and the line number on standard error.\n"
+    "  orbitula-cli [--separator X] sequence [--formula F] [--z RE IM] [--c RE IM] [--steps N | --auto]\n"
+    "      Types the given fields as a user would, then runs N transfers (each a compute and a\n"
+    "      transfer; stops at the first failing one) or the automatic generation (the default);\n"
+    "      prints both lists and the banner. Notices and errors go to standard error, exit 1.\n"
+    "\n"
+    "Arguments count by place: the word after eval is the formula and the two words after\n"
+    "--z or --c are values, whatever they begin with. Numbers use the decimal separator of\n"
+    "the locale, or X with --separator. Output is UTF-8. Wrong usage exits with 2.\n";
+
+struct UsageError {
+    std::string what;
+};
+
+struct Args {
+    std::vector<std::string_view> words;
+    std::size_t next = 0;
+
+    bool AtEnd() const { return next >= words.size(); }
+    std::string_view Take(const char* missing)
+    {
+        if (AtEnd()) throw UsageError{missing};
+        return words[next++];
+    }
+};
+
+std::u16string Text(std::string_view utf8) { return FromUtf8(utf8); }
+
+void PrintLine(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+std::string Hex(double d)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", d);
+    return buf;
+}
+
+int RunEval(Args& args)
+{
+    const std::u16string formula = Text(args.Take("eval needs a FORMULA"));
+    std::u16string zRe = u"0", zIm = u"0", cRe = u"0", cIm = u"0";
+    while (!args.AtEnd()) {
+        const std::string_view option = args.Take("");
+        if (option == "--z") {
+            zRe = Text(args.Take("--z needs RE and IM"));
+            zIm = Text(args.Take("--z needs RE and IM"));
+        } else if (option == "--c") {
+            cRe = Text(args.Take("--c needs RE and IM"));
+            cIm = Text(args.Take("--c needs RE and IM"));
+        } else {
+            throw UsageError{"eval: unexpected argument " + cli::JsonString(option)};
+        }
+    }
+
+    TCQParser parser;
+    try {
+        ReadNumberFields(parser, zRe, zIm, cRe, cIm);
+    } catch (const std::exception& e) {
+        PrintLine("{\"error\":" + cli::JsonString(cli::BoxText(e.what())) + "}");
+        return 1;
+    }
+    TComplex r{};
+    try {
+        parser.Compile(formula);
+        parser.Evaluate(r);
+    } catch (...) {
+        PrintLine("{\"notice\":" + cli::JsonString(std::string_view("Fehler (Funktion oder Zahlen zu gro\xC3\x9F)")) + "}");
+        return 1;
+    }
+    PrintLine("{\"re\":" + cli::JsonString(FormatReal(r.Re)) + ",\"im\":" + cli::JsonString(FormatReal(r.Im)) +
+              ",\"re_hex\":" + cli::JsonString(Hex(r.Re)) + ",\"im_hex\":" + cli::JsonString(Hex(r.Im)) + "}");
+    return 0;
+}
+
+int RunScriptCommand(Args& args)
+{
+    if (args.AtEnd()) return cli::RunScript(std::cin, std::cout, std::cerr);
+    const std::string file(args.Take(""));
+    if (!args.AtEnd()) throw UsageError{"script takes at most one FILE"};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "orbitula-cli: cannot read " << cli::JsonString(file) << '\n';
+        return kUsageError;
+    }
+    return cli::RunScript(in, std::cout, std::cerr);
+}
+
+long ParseSteps(std::string_view s)
+{
+    long n = 0;
+    if (s.empty()) throw UsageError{"--steps needs a number"};
+    for (char ch : s) {
+        if (ch < '0' || ch > '9') throw UsageError{"--steps needs a whole number from 0 to 1000000"};
+        n = n * 10 + (ch - '0');
+        if (n > kMaxSteps) throw UsageError{"--steps needs a whole number from 0 to 1000000"};
+    }
+    return n;
+}
+
+// Width in characters as a terminal counts them (one per code point).
+std::size_t Width(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+int RunSequence(Args& args)
+{
+    std::optional<std::u16string> formula, zRe, zIm, cRe, cIm;
+    std::optional<long> steps;
+    bool automatic = false;
+    while (!args.AtEnd()) {
+        const std::string_view option = args.Take("");
+        if (option == "--formula") {
+            formula = Text(args.Take("--formula needs F"));
+        } else if (option == "--z") {
+            zRe = Text(args.Take("--z needs RE and IM"));
+            zIm = Text(args.Take("--z needs RE and IM"));
+        } else if (option == "--c") {
+            cRe = Text(args.Take("--c needs RE and IM"));
+            cIm = Text(args.Take("--c needs RE and IM"));
+        } else if (option == "--steps") {
+            steps = ParseSteps(args.Take("--steps needs N"));
+        } else if (option == "--auto") {
+            automatic = true;
+        } else {
+            throw UsageError{"sequence: unexpected argument " + cli::JsonString(option)};
+        }
+    }
+    if (steps && automatic) throw UsageError{"sequence takes --steps N or --auto, not both"};
+
+    bool failed = false;
+    TWorkbench wb(400);
+    wb.OnNotice = [&failed](const std::u16string& text) {
+        failed = true;
+        std::cerr << ToUtf8(text) << '\n';
+    };
+    wb.Start();
+
+    // Typed as a user would: only what differs from the window's defaults is an edit.
+    auto type = [&wb](TField field, const std::optional<std::u16string>& text) {
+        if (text && *text != wb.FieldText(field)) wb.EditField(field, *text);
+    };
+    type(TField::Edit7, formula);
+    type(TField::Edit1, zRe);
+    type(TField::Edit2, zIm);
+    type(TField::Edit3, cRe);
+    type(TField::Edit4, cIm);
+
+    try {
+        if (steps) {
+            for (long i = 0; i < *steps && !failed; ++i) {
+                wb.Compute();
+                wb.Transfer();
+            }
+        } else {
+            wb.AutoGenerate();
+        }
+    } catch (const std::exception& e) {
+        failed = true;
+        std::cerr << cli::BoxText(e.what()) << '\n';
+    }
+
+    const auto& left = wb.View().ListBox1;
+    const auto& right = wb.View().ListBox2;
+    std::vector<std::string> lefts;
+    std::size_t width = 0;
+    for (const auto& entry : left) {
+        lefts.push_back(ToUtf8(entry));
+        width = std::max(width, Width(lefts.back()));
+    }
+    const std::size_t rows = std::max(left.size(), right.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        std::string line = i < lefts.size() ? lefts[i] : std::string();
+        if (i < right.size()) {
+            line.append(width - Width(line) + 3, ' ');
+            line += ToUtf8(right[i]);
+        }
+        PrintLine(line);
+    }
+    PrintLine(ToUtf8(wb.View().Panel3));
+    return failed ? 1 : 0;
+}
+
+int Run(int argc, char** argv)
+{
+    Args args;
+    for (int i = 1; i < argc; ++i) args.words.emplace_back(argv[i]);
+
+    char16_t separator = SystemDecimalSeparator();
+    if (!args.AtEnd() && args.words[args.next] == "--separator") {
+        ++args.next;
+        const std::u16string x = Text(args.Take("--separator needs X"));
+        if (x.size() != 1) throw UsageError{"--separator needs exactly one character"};
+        separator = x[0];
+    }
+    SetDecimalSeparator(separator);
+
+    const std::string_view command = args.Take("a command is missing (eval, script, sequence, --help)");
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "eval") return RunEval(args);
+    if (command == "script") return RunScriptCommand(args);
+    if (command == "sequence") return RunSequence(args);
+    throw UsageError{"unknown command " + cli::JsonString(command)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& e) {
+        std::fflush(stdout);
+        std::cerr << "orbitula-cli: " << e.what << " (see orbitula-cli --help)\n";
+        return kUsageError;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::cerr << "orbitula-cli: " << e.what() << '\n';
+        return kUsageError;
+    }
+}

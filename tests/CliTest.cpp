@@ -1,0 +1,306 @@
+// orbitula-cli run as a program. The scripts in tests/cli hold the command
+// sequences of the workbench with the exact lines they must print; the tests
+// here cover the arguments, the exit codes and inputs no user types.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path TempPath(const char* what)
+{
+    static int counter = 0;
+    return fs::temp_directory_path() /
+           ("orbitula-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "." + what);
+}
+
+// Runs the companion with args and input on standard input; the outputs go
+// through files, so neither side can block on a full pipe.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "")
+{
+    const fs::path in = TempPath("in"), out = TempPath("out"), err = TempPath("err");
+    std::ofstream(in, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> words{ORBITULA_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    CliRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ORBITULA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    fs::remove(in);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+// ---- the scripts of tests/cli ----
+
+std::vector<std::string> ScriptNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(ORBITULA_CLI_CASES))
+        if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CliScript : public testing::TestWithParam<std::string> {};
+
+TEST_P(CliScript, PrintsTheExpectedLines)
+{
+    const fs::path dir = ORBITULA_CLI_CASES;
+    const fs::path script = dir / (GetParam() + ".script");
+    // A first line "# separator: X" picks the separator; "," otherwise.
+    std::string separator = ",";
+    const std::string text = ReadFile(script);
+    const std::string marker = "# separator: ";
+    if (text.starts_with(marker)) separator = text.substr(marker.size(), 1);
+
+    const CliRun run = RunCli({"--separator", separator, "script", script.string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    // Line by line, so a failure names the line that differs.
+    std::istringstream got(run.out), want(ReadFile(dir / (GetParam() + ".expected")));
+    std::string g, w;
+    for (int line = 1; std::getline(want, w); ++line) {
+        SCOPED_TRACE("output line " + std::to_string(line));
+        ASSERT_TRUE(std::getline(got, g)) << "missing: " << w;
+        EXPECT_EQ(g, w);
+    }
+    EXPECT_FALSE(std::getline(got, g)) << "extra: " << g;
+}
+
+// "compute-then-transfer" runs as ComputeThenTransfer.
+INSTANTIATE_TEST_SUITE_P(Scripts, CliScript, testing::ValuesIn(ScriptNames()), [](const auto& info) {
+    std::string name;
+    bool upper = true;
+    for (char ch : info.param) {
+        const bool alnum = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+        if (alnum) name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+        upper = !alnum;
+    }
+    return name;
+});
+
+// ---- eval ----
+
+struct EvalRow {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+const EvalRow kEvalRows[] = {
+    {"DefaultFormula", {"--separator", ",", "eval", "z^2+c", "--z", "1", "2"},
+     R"j({"re":"-3","im":"4","re_hex":"-0x1.8p+1","im_hex":"0x1p+2"})j", 0},
+    {"ValuesByPlace", {"--separator", ",", "eval", "z+c", "--c", "-0,5", " 1", "--z", "0,2", "0"},
+     R"j({"re":"-0,3","im":"1","re_hex":"-0x1.3333333333333p-2","im_hex":"0x1p+0"})j", 0},
+    {"PointSeparator", {"--separator", ".", "eval", "z", "--z", "0.1", "-0"},
+     R"j({"re":"0.1","im":"0","re_hex":"0x1.999999999999ap-4","im_hex":"-0x0p+0"})j", 0},
+    {"FormulaByPlace", {"eval", "--help"}, R"j({"notice":"Fehler (Funktion oder Zahlen zu groß)"})j", 1},
+    {"EmptySlot", {"eval", "z+"}, R"j({"notice":"Fehler (Funktion oder Zahlen zu groß)"})j", 1},
+    {"OverflowInFormula", {"eval", "z*z", "--z", "1e300", "0"},
+     R"j({"notice":"Fehler (Funktion oder Zahlen zu groß)"})j", 1},
+    // The inputs are read before the formula, z before c.
+    {"InputBeforeFormula", {"--separator", ",", "eval", "z+", "--c", "y", "0", "--z", "x", "0"},
+     R"j({"error":"'x' ist kein gültiger Gleitkommawert."})j", 1},
+    {"BeyondDouble", {"eval", "z", "--c", "0", "1e400"}, R"j({"error":"Gleitkommaüberlauf."})j", 1},
+    {"EscapesOnlyQuoteBackslashControls", {"eval", "z", "--z", std::string("a\"b\\c\x01\x7f\t\xc3\xa4/", 11), "0"},
+     "{\"error\":\"'a\\\"b\\\\c\\u0001\\u007F\\t\xc3\xa4/' ist kein g\xc3\xbcltiger Gleitkommawert.\"}", 1},
+};
+
+TEST(CliEval, PrintsOneJsonLine)
+{
+    for (const EvalRow& row : kEvalRows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = RunCli(row.args);
+        EXPECT_EQ(run.out, row.out + "\n");
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(CliUsage, WrongUsageExitsWithTwo)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"frobnicate"},
+        {"eval"},
+        {"eval", "z", "--z", "1"},
+        {"eval", "z", "--q"},
+        {"--separator", "ab", "eval", "z"},
+        {"--separator"},
+        {"sequence", "--steps", "x"},
+        {"sequence", "--steps", "1", "--auto"},
+        {"sequence", "--steps", "99999999999999999999"},
+        {"script", "/nonexistent/orbitula.script"},
+    };
+    for (const auto& args : wrong) {
+        std::string joined;
+        for (const auto& a : args) joined += " [" + a + "]";
+        SCOPED_TRACE(joined);
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+}
+
+TEST(CliUsage, HelpNamesEveryCommand)
+{
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* word : {"eval", "script", "sequence", "--separator", "--steps", "--auto", "reset-all"})
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+// ---- script: malformed lines and junk ----
+
+TEST(CliScriptInput, MalformedLineStopsWithItsNumber)
+{
+    struct Row {
+        const char* name;
+        std::string bad;
+    };
+    const Row rows[] = {
+        {"UnknownCommand", "compute!"},
+        {"UnknownField", "edit Edit5 1"},
+        {"UnknownKey", "key Bsinus"},
+        {"KeyWithOneNumber", "key Bsin 1"},
+        {"KeyWithBadNumbers", "key Bsin 1 -2"},
+        {"ArgumentToCommand", "show all"},
+        {"CaseMatters", "Show"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = RunCli({"--separator", ",", "script"}, "# comment\n\ncompute\n" + row.bad + "\nshow\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("line 4"), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliScriptInput, EscapingErrorsAndCarriageReturns)
+{
+    // Standard input, CRLF line ends, blank lines of blanks; an error escapes
+    // one command and the script goes on.
+    const CliRun run = RunCli({"--separator", ",", "script"},
+                              "edit Edit1 \"q\"\r\n   \r\ncompute\r\nedit Edit7 2\ncompute\nkey Bplus 1 0\ncompute\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "{\"error\":\"'\\\"q\\\"' ist kein g\xc3\xbcltiger Gleitkommawert.\"}\n"
+              "{\"error\":\"'\\\"q\\\"' ist kein g\xc3\xbcltiger Gleitkommawert.\"}\n"
+              "{\"error\":\"'\\\"q\\\"' ist kein g\xc3\xbcltiger Gleitkommawert.\"}\n");
+}
+
+TEST(CliScriptInput, SurvivesJunk)
+{
+    std::string junk = "edit Edit7 z";
+    junk += std::string("\0+\xff\xfe\x01c", 6);
+    junk += "\ncompute\nedit Edit7 ";
+    for (int i = 0; i < 20000; ++i) junk += "(z+";
+    junk += "\ncompute\nedit Edit7 ";
+    for (int i = 0; i < 50000; ++i) junk += "z+";
+    junk += "c\ncompute\ntransfer\nauto\nedit Edit1 ";
+    junk += std::string(200000, '9');
+    junk += "\ncompute\n";
+    for (int i = 0; i < 256; ++i)
+        if (i != '\n') junk += static_cast<char>(i);
+    junk += "\nshow\n";
+    const CliRun run = RunCli({"--separator", ",", "script"}, junk);
+    // Line 11 is no command: everything before it ran, nothing after it.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 11"), std::string::npos) << run.err.substr(0, 200);
+    EXPECT_NE(run.out.find("Gleitkomma"), std::string::npos);
+    EXPECT_EQ(run.out.find("{\"Edit1\""), std::string::npos);
+}
+
+// ---- sequence ----
+
+TEST(CliSequence, AutomaticFromZeroWithCOne)
+{
+    const CliRun run = RunCli({"--separator", ",", "sequence", "--z", "0", "0", "--c", "1", "0"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "z0 = 0 + i* 0                     |z0| = 0\n"
+              "z1 = 1 + i* 0                     |z1| = 1\n"
+              "z2 = 2 + i* 0                     |z2| = 2\n"
+              "z3 = 5 + i* 0                     |z3| = 5\n"
+              "z4 = 26 + i* 0                    |z4| = 26\n"
+              "z5 = 677 + i* 0                   |z5| = 677\n"
+              "z6 = 458330 + i* 0                |z6| = 458330\n"
+              "z7 = 210066388901 + i* 0          |z7| = 210066388901\n"
+              "z8 = 4,41278877459062E22 + i* 0   |z8| = 4,41278877459062E22 (sehr gro\xc3\x9f)\n"
+              "Betrag > 2 (Mandelbrotmenge: F\xc3\xbcr nmax=8 wird der Punkt c wei\xc3\x9f eingef\xc3\xa4rbt)\n");
+}
+
+TEST(CliSequence, StepsWithTheWindowsDefaults)
+{
+    const CliRun run = RunCli({"--separator", ",", "sequence", "--steps", "2"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "z0 = 0 + i*0          |z0| = 0\n"
+              "z1 = 0,2 + i* 0,8     |z1| = 0,824621125123532\n"
+              "z2 = -0,4 + i* 1,12   |z2| = 1,18928549978548\n"
+              "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=2 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
+}
+
+TEST(CliSequence, FailuresGoToStandardError)
+{
+    const CliRun notice = RunCli({"--separator", ",", "sequence", "--formula", "z+", "--steps", "5"});
+    EXPECT_EQ(notice.status, 1);
+    EXPECT_EQ(notice.err, "Fehler (Funktion oder Zahlen zu gro\xc3\x9f)\n");
+    EXPECT_EQ(notice.out, "Betrag \xe2\x89\xa4 2\n");
+
+    const CliRun input = RunCli({"--separator", ".", "sequence"});
+    EXPECT_EQ(input.status, 1);
+    EXPECT_EQ(input.err, "'0,2' ist kein g\xc3\xbcltiger Gleitkommawert.\n");
+}
+
+}  // namespace
