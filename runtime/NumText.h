@@ -20,7 +20,8 @@ char16_t SystemDecimalSeparator();
 
 /// Decimal text to an extended value: [blanks][sign]mantissa[exponent][blanks],
 /// blanks being U+0020 only; the text ends at its first NUL. Throws
-/// ConversionError ("'<text>' ist kein gültiger Gleitkommawert") and nothing else.
+/// ConversionError ("'<text>' ist kein gültiger Gleitkommawert", quoting the
+/// text up to that NUL) and nothing else, also when the value overflows.
 Ext ParseReal(std::u16string_view text);
 
 /// The general format with 15 significant digits; never fails.
@@ -28,6 +29,10 @@ std::u16string FormatReal(Ext value);
 
 /// Decimal digits of a 32-bit integer, "-" before a negative one.
 std::u16string FormatInt(std::int32_t value);
+
+/// The e with 10^(e-1) <= |value| < 10^e, against the exact powers of ten, for
+/// a finite value in the normal extended range.
+int DecimalExponent(Ext value);
 
 /// Multiplies x by 10^n (n > 0) or divides it by 10^-n, by the fixed steps and
 /// rounded powers that both conversions share; unchecked, may give inf.
