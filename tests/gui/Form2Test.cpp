@@ -1,0 +1,699 @@
+// The window and the application frame, driven like a user on Qt's offscreen platform.
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "runtime/AppFrame.h"
+#include "runtime/Errors.h"
+#include "runtime/NumText.h"
+#include "tests/Support.h"
+#include "workbench/Form2.h"
+
+using namespace orbitula;
+
+namespace {
+
+constexpr QRgb kGreen = 0xFF008000;
+
+/// Closes every message box that opens while it lives, the way a user would,
+/// and records what each one showed.
+class BoxCloser {
+public:
+    struct Seen {
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QStringList Buttons;
+        QString DefaultButton;
+        QWidget* MouseGrabber = nullptr;
+    };
+    enum class Way { Escape, Enter, CloseBox };
+
+    explicit BoxCloser(Way way = Way::Escape, std::function<void()> whileOpen = {})
+        : m_way(way), m_whileOpen(std::move(whileOpen))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    QList<Seen> Boxes;
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        Seen seen{box->windowTitle(), box->text(), box->icon(), {}, {}, QWidget::mouseGrabber()};
+        for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text();
+        if (box->defaultButton()) seen.DefaultButton = box->defaultButton()->text();
+        Boxes << seen;
+        if (m_whileOpen) m_whileOpen();
+        switch (m_way) {
+        case Way::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case Way::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case Way::CloseBox: box->close(); break;
+        }
+    }
+    Way m_way;
+    std::function<void()> m_whileOpen;
+    QTimer m_timer;
+};
+
+/// Receives what "Online-Hilfe" hands to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void open(const QUrl& url) { Urls << url; }
+};
+
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User) throw ArithmeticError(Fault::Overflow);
+        return QObject::event(event);
+    }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(BoxCloser::Way)
+
+// ---------------------------------------------------------------------------
+
+class AppFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void titleFromExecutablePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("upper case with extension") << "/opt/ZAHLEN.EXE" << "Zahlen";
+        QTest::newRow("cut before the first dot") << "/x/rechner.v2.exe" << "rechner";
+        QTest::newRow("no dot, first letter kept") << "/usr/bin/OrbiTULA" << "Orbitula";
+        QTest::newRow("dot in a folder only") << "/a.b/Calc" << "Calc";
+        QTest::newRow("lower first letter stays") << "/bin/zAHL" << "zahl";
+        QTest::newRow("non-ASCII lowered") << QStringLiteral("/p/\u00C4RGER.BIN") << QStringLiteral("\u00C4rger");
+        QTest::newRow("leading dot gives nothing") << "/home/u/.hidden" << "";
+        QTest::newRow("no folder") << "Tool" << "Tool";
+        QTest::newRow("empty") << "" << "";
+    }
+    void titleFromExecutablePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TitleFromExecutablePath(path), title);
+    }
+
+    void closingPeriod_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << QStringLiteral("Gleitkomma\u00FCberlauf") << QStringLiteral("Gleitkomma\u00FCberlauf.");
+        QTest::newRow("period") << "Ende." << "Ende.";
+        QTest::newRow("closing parenthesis") << "(x)" << "(x)";
+        QTest::newRow("blank") << "a " << "a ";
+        QTest::newRow("exclamation mark") << "a!" << "a!";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("hyphen") << "a-" << "a-";
+        QTest::newRow("slash is above the period") << "a/" << "a/.";
+        QTest::newRow("digit") << "Zahl 5" << "Zahl 5.";
+        QTest::newRow("quote is below the period") << "'abc'" << "'abc'";
+        QTest::newRow("empty") << "" << "";
+    }
+    void closingPeriod()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(WithClosingPeriod(message), shown);
+    }
+
+    void titleOfThisProgram() { QCOMPARE(ApplicationTitle(), QStringLiteral("gui_tests")); }
+
+    void noticeClosesEveryWay_data()
+    {
+        QTest::addColumn<BoxCloser::Way>("way");
+        QTest::newRow("Escape") << BoxCloser::Way::Escape;
+        QTest::newRow("Enter") << BoxCloser::Way::Enter;
+        QTest::newRow("close box") << BoxCloser::Way::CloseBox;
+    }
+    void noticeClosesEveryWay()
+    {
+        QFETCH(BoxCloser::Way, way);
+        QRect geometry;
+        BoxCloser closer(way, [&] { geometry = QApplication::activeModalWidget()->frameGeometry(); });
+        ShowNotice(QStringLiteral("Fehler (Funktion oder Zahlen zu gro\u00DF)"));
+        QCOMPARE(closer.Boxes.size(), 1);
+        const auto& box = closer.Boxes.front();
+        QCOMPARE(box.Title, QStringLiteral("gui_tests"));
+        QCOMPARE(box.Text, QStringLiteral("Fehler (Funktion oder Zahlen zu gro\u00DF)"));
+        QCOMPARE(box.Icon, QMessageBox::NoIcon);
+        QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(box.DefaultButton, QStringLiteral("OK"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2((geometry.center() - screen.center()).manhattanLength() <= 2, "the notice is centred on the screen");
+    }
+
+    void errorBoxReleasesTheMouseAndAppendsThePeriod()
+    {
+        QWidget grabber;
+        grabber.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grabber));
+        grabber.grabMouse();
+        QCOMPARE(QWidget::mouseGrabber(), &grabber);
+        BoxCloser closer;
+        ReportUnhandledError(std::make_exception_ptr(ArithmeticError(Fault::Overflow)));
+        QCOMPARE(closer.Boxes.size(), 1);
+        const auto& box = closer.Boxes.front();
+        QCOMPARE(box.Title, QStringLiteral("gui_tests"));
+        QCOMPARE(box.Text, WithClosingPeriod(QString::fromUtf8(FaultMessage(Fault::Overflow))));
+        QVERIFY(box.Text.endsWith(u'.'));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Buttons.size(), 1);
+        QCOMPARE(box.MouseGrabber, nullptr);
+    }
+
+    void errorEscapingAnEventHandlerIsReportedOnce()
+    {
+        ThrowingObject target;
+        BoxCloser closer;
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+        QTRY_COMPARE(closer.Boxes.size(), 2);
+        QCOMPARE(closer.Boxes.front().Icon, QMessageBox::Critical);
+        // The loop went on: a later event is still delivered.
+        QTest::qWait(20);
+        QCOMPARE(closer.Boxes.size(), 2);
+    }
+
+    void programWithoutDisplaySaysSoInOneLine_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("nothing set") << "" << "";
+        QTest::newRow("unreachable X display") << ":97" << "";
+        QTest::newRow("unknown platform") << "" << "nosuchplatform";
+    }
+    void programWithoutDisplaySaysSoInOneLine()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, platform);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ORBITULA_PROGRAM), {});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(program.exitCode() != 0);
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(said.count(u'\n'), 1);
+        QVERIFY2(said.contains(QStringLiteral("Anzeige")), qPrintable(said));
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+class Form2Test : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TForm2> form;
+    std::unique_ptr<test::SeparatorScope> separator;
+
+    template <typename T = QWidget>
+    T* Get(const char* name) const
+    {
+        T* widget = form->findChild<T*>(QLatin1String(name));
+        if (!widget) qFatal("no control %s", name);
+        return widget;
+    }
+    QAction* Menu(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
+    QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
+    QListWidget* List(const char* name) const { return Get<QListWidget>(name); }
+    const TViewFields& View() const { return form->Workbench().View(); }
+    void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
+    void ClickMenu(const char* item)
+    {
+        QMenuBar* bar = form->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Menu(item)).center());
+    }
+    void Retype(const char* name, const QString& text)
+    {
+        QLineEdit* edit = Edit(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    QStringList Entries(const char* list) const
+    {
+        QStringList out;
+        for (int i = 0; i < List(list)->count(); ++i) out << List(list)->item(i)->text();
+        return out;
+    }
+    QImage Client() const { return Get("ClientArea")->grab().toImage(); }
+
+private slots:
+    void init()
+    {
+        separator = std::make_unique<test::SeparatorScope>(u',');
+        form = std::make_unique<TForm2>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        separator.reset();
+    }
+
+    void createdNarrowWithClientBelowTheMenu()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Orbitula  - Komplexe Zahlen und Folgen"));
+        QCOMPARE(form->pos(), QPoint(0, 0));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QWidget* client = Get("ClientArea");
+        QCOMPARE(client->size(), QSize(394, 470));
+        QCOMPARE(client->y(), form->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(View().WindowWidth, 400);
+
+        QStringList captions;
+        for (QAction* action : form->menuBar()->actions()) {
+            captions << action->text();
+            QVERIFY(!action->menu());
+        }
+        QCOMPARE(captions, (QStringList{QStringLiteral("Alles zur\u00FCcksetzen"),
+                                        QStringLiteral("Automatisch Folge erzeugen"), QStringLiteral("Online-Hilfe")}));
+        // All three commands in one row of the bar.
+        QCOMPARE(form->menuBar()->actionGeometry(Menu("Hilfe1")).y(),
+                 form->menuBar()->actionGeometry(Menu("reset1")).y());
+
+        for (const char* hidden : {"ListBox1", "ListBox2", "Panel1", "Panel2", "Panel3", "Shape1", "Image2"}) {
+            QVERIFY2(Get(hidden)->isHidden(), hidden);
+        }
+        QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 0 + i*0")});
+        QCOMPARE(Entries("ListBox2"), QStringList{QStringLiteral("|z0| = 0")});
+        QCOMPARE(Edit("Edit7")->cursorPosition(), 0);
+    }
+
+    void captionsAreNotClipped()
+    {
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->isHidden()) continue;  // the menu bar's overflow button: the menu fits
+            const int needed = button->fontMetrics().horizontalAdvance(button->text())
+                + (button->icon().isNull() ? 0 : button->iconSize().width());
+            QVERIFY2(needed + 4 <= button->width(), qPrintable(button->objectName()));
+        }
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName()));
+        }
+        for (QGroupBox* box : form->findChildren<QGroupBox*>()) {
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 <= box->width(),
+                     qPrintable(box->objectName()));
+        }
+    }
+
+    void computeTransferAndFullResetByClicking()
+    {
+        Click("Button1");
+        QCOMPARE(Edit("Edit5")->text(), QStringLiteral("0,2"));
+        QCOMPARE(Edit("Edit6")->text(), QStringLiteral("0,8"));
+
+        Click("Button3");
+        QCOMPARE(form->width(), 933);
+        QCOMPARE(Get("ClientArea")->width(), 933);
+        QCOMPARE(Entries("ListBox1"), (QStringList{QStringLiteral("z0 = 0 + i*0"), QStringLiteral("z1 = 0,2 + i* 0,8")}));
+        QCOMPARE(Entries("ListBox2"),
+                 (QStringList{QStringLiteral("|z0| = 0"), QStringLiteral("|z1| = 0,824621125123532")}));
+        QCOMPARE(Get<QLabel>("Panel3")->text(),
+                 QStringLiteral("Betrag \u2264 2 (Mandelbrotmenge: F\u00FCr nmax=1 wird der Punkt c schwarz eingef\u00E4rbt)"));
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0,2"));
+        QCOMPARE(Edit("Edit2")->text(), QStringLiteral("0,8"));
+        QVERIFY(Edit("Edit5")->text().isEmpty());
+        for (const char* shown : {"ListBox1", "ListBox2", "Panel1", "Panel2", "Panel3", "Shape1", "Shape3", "Shape4",
+                                  "Shape7", "Image2", "Image3", "Image4", "Image5"}) {
+            QVERIFY2(Get(shown)->isVisible(), shown);
+        }
+
+        // A compute hides the transfer connectors only.
+        Click("Button1");
+        QVERIFY(Get("Shape1")->isHidden());
+        QVERIFY(Get("Image5")->isHidden());
+        QVERIFY(Get("ListBox1")->isVisible());
+        QCOMPARE(form->width(), 933);
+
+        ClickMenu("reset1");
+        QCOMPARE(form->width(), 394);
+        QVERIFY(Get("ListBox1")->isHidden());
+        QVERIFY(Get("Panel3")->isHidden());
+        QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 0 + i*0")});
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0"));
+        QVERIFY(Edit("Edit5")->text().isEmpty());
+    }
+
+    void transferWithoutResultChangesNothing()
+    {
+        Click("Button3");
+        QCOMPARE(form->width(), 394);
+        QVERIFY(Get("ListBox1")->isHidden());
+    }
+
+    void windowWritesAreNotPassedBack()
+    {
+        // The transfer writes 0,5 into Edit1 but leaves Edit2 at 0, so the
+        // workbench keeps its suppress flag; a write echoed back as an edit
+        // would clear it and restart the lists.
+        Retype("Edit3", QStringLiteral("0,5"));
+        Retype("Edit4", QStringLiteral("0"));
+        Click("Button1");
+        Click("Button3");
+        QVERIFY(form->Workbench().SuppressReset());
+        QCOMPARE(Entries("ListBox1").size(), 2);
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0,5"));
+    }
+
+    void typingReachesTheWorkbench()
+    {
+        Retype("Edit1", QStringLiteral("1"));
+        Retype("Edit2", QStringLiteral("-0,50"));
+        QCOMPARE(View().Edit2, std::u16string(u"-0,50"));
+        QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 1 + i* (-0,5)")});
+        QCOMPARE(Entries("ListBox2"), QStringList{QStringLiteral("|z0| = 1,11803398874989")});
+
+        Retype("Edit1", QStringLiteral("abc"));
+        QVERIFY(Entries("ListBox1").isEmpty());
+        QVERIFY(Entries("ListBox2").isEmpty());
+    }
+
+    void typingOverTheSameCharacterRunsTheReaction()
+    {
+        Click("Button1");
+        Click("Button3");
+        QCOMPARE(Entries("ListBox1").size(), 2);
+        // "0,2" -> select the "2" and type "2": same text, still a user edit.
+        QLineEdit* edit1 = Edit("Edit1");
+        edit1->setFocus();
+        edit1->setSelection(2, 1);
+        QTest::keyClicks(edit1, QStringLiteral("2"));
+        QCOMPARE(edit1->text(), QStringLiteral("0,2"));
+        QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 0,2 + i* 0,8")});
+
+        QLineEdit* edit7 = Edit("Edit7");
+        edit7->setFocus();
+        edit7->setSelection(4, 1);
+        QTest::keyClicks(edit7, QStringLiteral("c"));
+        QCOMPARE(edit7->text(), QStringLiteral("z^2+c"));
+        QVERIFY(Entries("ListBox1").isEmpty());
+    }
+
+    void keypadReplacesTheSelection_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<bool>("listsKept");
+        QTest::newRow("sqrt over the last c") << 4 << 1 << "Bsqrt" << "z^2+sqrt(" << 9 << false;
+        QTest::newRow("z at the start") << 0 << 0 << "Butz" << "zz^2+c" << 1 << false;
+        QTest::newRow("z over z: no change") << 0 << 1 << "Butz" << "z^2+c" << 1 << true;
+        QTest::newRow("cotan at the end") << 5 << 0 << "Bcotan" << "z^2+ccotan(" << 11 << false;
+        QTest::newRow("cotanh over all") << 0 << 5 << "Bcotanh" << "cotanh(" << 7 << false;
+    }
+    void keypadReplacesTheSelection()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, key);
+        QFETCH(QString, formula);
+        QFETCH(int, caret);
+        QFETCH(bool, listsKept);
+        QLineEdit* edit7 = Edit("Edit7");
+        edit7->setFocus();
+        edit7->setSelection(start, length);
+        QTest::mouseClick(Get<QPushButton>(key.toLatin1().constData()), Qt::LeftButton);
+        QCOMPARE(edit7->text(), formula);
+        QCOMPARE(View().Edit7, formula.toStdU16String());
+        QVERIFY(edit7->hasFocus());
+        QCOMPARE(edit7->cursorPosition(), caret);
+        QVERIFY(!edit7->hasSelectedText());
+        QCOMPARE(Entries("ListBox1").size(), listsKept ? 1 : 0);
+    }
+
+    void keypadKeepsTheFormulaSelectionWhileAnotherFieldHasFocus()
+    {
+        QLineEdit* edit7 = Edit("Edit7");
+        edit7->setFocus();
+        edit7->setSelection(4, 1);
+        QLineEdit* edit1 = Edit("Edit1");
+        edit1->setFocus();
+        edit1->selectAll();
+        QTest::mouseClick(Get<QPushButton>("Bsin"), Qt::LeftButton);
+        QCOMPARE(edit7->text(), QStringLiteral("z^2+sin("));
+        QCOMPARE(edit1->text(), QStringLiteral("0"));
+        QVERIFY(edit7->hasFocus());
+        QCOMPARE(edit7->cursorPosition(), 8);
+        // Keys never take the focus from the formula on a click.
+        QTest::mouseClick(Get<QPushButton>("Bklzu"), Qt::LeftButton);
+        QCOMPARE(edit7->text(), QStringLiteral("z^2+sin()"));
+    }
+
+    void failedEvaluationShowsTheNoticeOverTheLeftState()
+    {
+        Retype("Edit7", QStringLiteral("z^"));
+        bool redWhileShown = false;
+        bool resultsEmptyWhileShown = false;
+        BoxCloser closer(BoxCloser::Way::Escape, [&] {
+            redWhileShown = Edit("Edit7")->palette().color(QPalette::Base) == QColor(0xFF, 0, 0);
+            resultsEmptyWhileShown = Edit("Edit5")->text().isEmpty();
+        });
+        Edit("Edit5")->setText(QStringLiteral("stale"));  // shown text only; the view holds none
+        Click("Button1");
+        QCOMPARE(closer.Boxes.size(), 1);
+        QCOMPARE(closer.Boxes.front().Text, QStringLiteral("Fehler (Funktion oder Zahlen zu gro\u00DF)"));
+        QCOMPARE(closer.Boxes.front().Icon, QMessageBox::NoIcon);
+        QVERIFY(redWhileShown);
+        QVERIFY(resultsEmptyWhileShown);
+
+        Click("BitBtn1");
+        QCOMPARE(Edit("Edit7")->text(), QStringLiteral("z^2+c"));
+        QCOMPARE(Edit("Edit7")->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void badNumberFieldReachesTheErrorBoxAndTheWindowGoesOn()
+    {
+        Retype("Edit1", QStringLiteral("abc"));
+        {
+            BoxCloser closer;
+            Click("Button1");
+            QCOMPARE(closer.Boxes.size(), 1);
+            QCOMPARE(closer.Boxes.front().Text, QStringLiteral("'abc' ist kein g\u00FCltiger Gleitkommawert."));
+            QCOMPARE(closer.Boxes.front().Icon, QMessageBox::Critical);
+            QCOMPARE(closer.Boxes.front().Title, QStringLiteral("gui_tests"));
+        }
+        {
+            BoxCloser closer;
+            ClickMenu("Automatischbertragen1");
+            QCOMPARE(closer.Boxes.size(), 1);
+        }
+        QVERIFY(!Get<QPushButton>("Button1")->isDown());
+        Retype("Edit1", QStringLiteral("0"));
+        Click("Button1");
+        QCOMPARE(Edit("Edit5")->text(), QStringLiteral("0,2"));
+    }
+
+    void autoGenerateFromTheMenu()
+    {
+        Retype("Edit3", QStringLiteral("1"));
+        Retype("Edit4", QStringLiteral("0"));
+        ClickMenu("Automatischbertragen1");
+        QCOMPARE(form->width(), 933);
+        const QStringList entries = Entries("ListBox1");
+        QCOMPARE(entries.size(), 9);  // z0 ... z8
+        QCOMPARE(entries.at(3), QStringLiteral("z3 = 5 + i* 0"));
+        QCOMPARE(Entries("ListBox2").size(), 9);
+        QCOMPARE(Get<QLabel>("Panel3")->text(),
+                 QStringLiteral("Betrag > 2 (Mandelbrotmenge: F\u00FCr nmax=8 wird der Punkt c wei\u00DF eingef\u00E4rbt)"));
+    }
+
+    void listsFollowAfterTheyWereEmptied()
+    {
+        Click("Button1");
+        Click("Button3");
+        Retype("Edit7", QStringLiteral("2"));  // empties both lists
+        QVERIFY(Entries("ListBox1").isEmpty());
+        Click("Button1");
+        Click("Button3");
+        QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 2 + i* 0")});
+        QCOMPARE(Entries("ListBox2"), QStringList{QStringLiteral("|z0| = 2")});
+    }
+
+    void bannerColoursFollowTheModulus_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("modulus exactly 2") << "2" << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("modulus above 2") << "2,0000001" << QColor(Qt::white) << QColor(Qt::black);
+    }
+    void bannerColoursFollowTheModulus()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        Retype("Edit7", formula);
+        Click("Button1");
+        Click("Button3");
+        auto* banner = Get<QLabel>("Panel3");
+        QCOMPARE(banner->palette().color(QPalette::Window), background);
+        QCOMPARE(banner->palette().color(QPalette::WindowText), text);
+        // The rendered banner: its background at a corner, clear of the caption.
+        QCOMPARE(Client().pixelColor(402, 426), background);
+    }
+
+    void connectorsArePaintedByTheirRows()
+    {
+        // Before a transfer only the result connector is there.
+        QImage before = Client();
+        QVERIFY(before.pixel(353, 150) != kGreen);  // Shape1 hidden
+        QCOMPARE(before.pixel(330, 401), kGreen);     // Shape2 beyond the result group
+        QVERIFY(before.pixel(300, 401) != kGreen);    // ... and covered by it
+        QCOMPARE(before.pixel(353, 400), kGreen);     // Shape6
+
+        Click("Button1");
+        Click("Button3");
+        const QImage image = Client();
+        const auto green = [&](int x, int y) { return image.pixel(x, y) == kGreen; };
+        // Bars: Shape1's colour, and its foot covered by the transfer button.
+        QVERIFY(green(353, 150));
+        QVERIFY(!green(353, 313));
+        // Up arrow Image3 at 338, 248: row 5 spans columns 12..18, the base rows 17 and 18 columns 6..24.
+        QVERIFY(!green(338 + 11, 248 + 5));
+        QVERIFY(green(338 + 12, 248 + 5));
+        QVERIFY(green(338 + 6, 248 + 17));
+        QVERIFY(green(338 + 24, 248 + 18));
+        QVERIFY(!green(338 + 5, 248 + 18));
+        QVERIFY(!green(338 + 25, 248 + 17));
+        QVERIFY(!green(338 + 6, 248 + 19));
+        // Right arrow Image2 at 368, 45: rows start at column 13; row 15 ends at 31, row 6 at 14.
+        QVERIFY(!green(368 + 12, 45 + 10));
+        QVERIFY(green(368 + 13, 45 + 10));
+        QVERIFY(green(368 + 31, 45 + 15));
+        QVERIFY(green(368 + 14, 45 + 6));
+        QVERIFY(!green(368 + 15, 45 + 6));
+        QVERIFY(!green(368 + 13, 45 + 5));
+        // Left arrow Image4 at 319, 36: row 15 starts at column 0, row 6 at 17; all end at 18.
+        QVERIFY(green(319 + 0, 36 + 15));
+        QVERIFY(!green(319 + 16, 36 + 6));
+        QVERIFY(green(319 + 17, 36 + 6));
+        QVERIFY(green(319 + 18, 36 + 6));
+        QVERIFY(!green(319 + 19, 36 + 6));
+        // The banner is black at rest below 2.
+        QCOMPARE(image.pixel(402, 426), 0xFF000000u);
+    }
+
+    void arrowPicturesFollowTheRowRules()
+    {
+        // Every green pixel of each picture against the rules, row by row.
+        const QImage up = ArrowPicture(TArrow::Up);
+        const QImage right = ArrowPicture(TArrow::Right);
+        const QImage left = ArrowPicture(TArrow::Left);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const int k = (y + 1) / 2;
+                const bool upWanted = y == 0 ? x == 15 : (y <= 18 && x >= 15 - k && x <= 15 + k);
+                const int d = y > 15 ? y - 15 : 15 - y;
+                const bool rightWanted = y >= 6 && y <= 24 && x >= 13 && x <= (d == 0 ? 31 : 32 - 2 * d);
+                const bool leftWanted = y >= 6 && y <= 24 && x <= 18 && x >= (d == 0 ? 0 : 2 * d - 1);
+                QCOMPARE(up.pixel(x, y) == kGreen, upWanted);
+                QCOMPARE(right.pixel(x, y) == kGreen, rightWanted);
+                QCOMPARE(left.pixel(x, y) == kGreen, leftWanted);
+                QVERIFY(qAlpha(up.pixel(x, y)) == (upWanted ? 255 : 0));
+            }
+        }
+        const QImage reset = ResetPicture().toImage();
+        QCOMPARE(reset.size(), QSize(16, 16));
+        QCOMPARE(qAlpha(reset.pixel(0, 0)), 0);  // transparent corner
+        QVERIFY(qBlue(reset.pixel(8, 13)) > qRed(reset.pixel(8, 13)));  // blue button
+        QCOMPARE(reset.pixel(5, 8) | 0xFF000000u, 0xFFFFFFFFu);          // white arrow head
+    }
+
+    void helpOpensTheBundledPage()
+    {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        ClickMenu("Hilfe1");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.Urls.size(), 1);
+        QVERIFY(recorder.Urls.front().path().endsWith(QStringLiteral("/tutorial/f_you.html")));
+        QCOMPARE(Menu("Hilfe1")->statusTip(), recorder.Urls.front().toString());
+        QCOMPARE(form->width(), 394);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void tabOrderLinksTheGroups()
+    {
+        const auto next = [&](const char* name) {
+            QWidget* w = Get(name)->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+            return w->objectName();
+        };
+        QCOMPARE(next("Butz"), QStringLiteral("Butc"));
+        QCOMPARE(next("Bim"), QStringLiteral("BitBtn1"));
+        QCOMPARE(next("BitBtn1"), QStringLiteral("Edit7"));
+        QCOMPARE(next("Edit7"), QStringLiteral("Edit3"));
+        QCOMPARE(next("Edit2"), QStringLiteral("Edit6"));
+        QCOMPARE(next("Edit5"), QStringLiteral("Button1"));
+        QCOMPARE(next("Button1"), QStringLiteral("ListBox1"));
+        QCOMPARE(next("ListBox1"), QStringLiteral("Button3"));
+    }
+
+    void localeChangeRereadsTheSeparator()
+    {
+        SetDecimalSeparator(u'#');
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(form.get(), &change);
+        QCOMPARE(DecimalSeparator(), SystemDecimalSeparator());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    int failed = 0;
+    {
+        AppFrameTest frame;
+        failed |= QTest::qExec(&frame, argc, argv);
+    }
+    {
+        Form2Test window;
+        failed |= QTest::qExec(&window, argc, argv);
+    }
+    return failed;
+}
+
+#include "Form2Test.moc"
