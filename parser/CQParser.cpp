@@ -38,16 +38,22 @@ public:
     bool empty() const noexcept { return m_size == 0; }
     T& top() noexcept { return m_data[m_size - 1]; }
     T pop() noexcept { return m_data[--m_size]; }
+    T& operator[](std::size_t i) noexcept { return m_data[i]; }
+    /// Makes room for n entries, to be reached by index.
+    void reserve(std::size_t n)
+    {
+        while (m_capacity < n) [[unlikely]] grow();
+    }
     void push(const T& v)
     {
-        if (m_size == m_capacity) grow();
+        if (m_size == m_capacity) [[unlikely]] grow();
         m_data[m_size++] = v;
     }
 
 private:
-    void grow()
+    [[gnu::noinline]] void grow()
     {
-        if (m_data == m_inline.items) m_heap.assign(m_inline.items, m_inline.items + m_size);
+        if (m_data == m_inline.items) m_heap.assign(m_inline.items, m_inline.items + m_capacity);
         m_heap.resize(m_capacity * 2);
         m_data = m_heap.data();
         m_capacity = m_heap.size();
@@ -187,46 +193,65 @@ TCNode::~TCNode()
 
 void TCNode::Evaluate(TComplex& result) const
 {
-    // The call stack of a recursive evaluation, kept as data: `apply` marks a
-    // node whose operands are already on the value stack. A null node is an
-    // empty slot, reached in the same order as recursion would reach it.
-    struct Task {
-        const TCNode* node;
-        bool apply;
-    };
-    WorkStack<Task, 48> tasks;
-    WorkStack<TComplex, 24> values;
-    tasks.push({this, false});
-    while (!tasks.empty()) {
-        const Task task = tasks.pop();
-        const TCNode* n = task.node;
-        if (!n) throw FormulaError("Formel mit leerer Stelle");
-        if (task.apply) {
-            TComplex out;
-            if (n->Kind == nkUnary) {
-                n->UnaryFunc(values.top(), out);
-            } else {
-                const TComplex left = values.pop();
-                n->BinaryFunc(left, values.top(), out);
+    // The call stack of a recursive evaluation, kept as data. Every node gets
+    // a place for its value: a node whose value goes to place o computes its
+    // right operand into o + 1 and its left operand into o + 2 (a unary node its
+    // operand into o + 1), and the operation reads both in place and writes o.
+    // The places of a finished subtree are free again for its left sibling.
+    // Place 0 is the caller's record: only the root writes it, as in recursion.
+    //
+    // Pending is a binary node whose left operand is still to come, or (low bit
+    // set) a node whose operands are ready. A null child is an empty slot; it
+    // raises when the walk reaches it, in the same order as recursion would:
+    // right operand first, then left, then the operation.
+    constexpr std::uintptr_t kApply = 1;  // nodes are aligned, the low bit is free
+    WorkStack<std::uintptr_t, 64> pending;
+    WorkStack<std::size_t, 64> pendingPlace;
+    WorkStack<TComplex, 64> places;
+    auto place = [&](std::size_t i) -> TComplex& { return i == 0 ? result : places[i]; };
+    const TCNode* n = this;
+    std::size_t o = 0;
+    for (;;) {
+        for (;;) {  // down to the next leaf, rightmost first
+            if (!n) throw FormulaError("Formel mit leerer Stelle");
+            places.reserve(o + 3);
+            if (n->Kind == nkValue && n->Value) {
+                place(o) = *n->Value;
+                break;
             }
-            values.top() = out;
-            continue;
+            if (n->Kind == nkUnary && n->UnaryFunc) {
+                pending.push(reinterpret_cast<std::uintptr_t>(n) | kApply);
+                pendingPlace.push(o);
+                n = n->Left.get();
+                o += 1;
+            } else if (n->Kind == nkBinary && n->BinaryFunc) {
+                pending.push(reinterpret_cast<std::uintptr_t>(n) | kApply);
+                pending.push(reinterpret_cast<std::uintptr_t>(n));
+                pendingPlace.push(o);
+                pendingPlace.push(o);
+                n = n->Right.get();
+                o += 1;
+            } else {
+                throw FormulaError("Formelknoten ohne Inhalt");
+            }
         }
-        if (n->Kind == nkValue && n->Value) {
-            values.push(*n->Value);
-        } else if (n->Kind == nkUnary && n->UnaryFunc) {
-            tasks.push({n, true});
-            tasks.push({n->Left.get(), false});
-        } else if (n->Kind == nkBinary && n->BinaryFunc) {
-            // Right before left: the right operand is popped first.
-            tasks.push({n, true});
-            tasks.push({n->Left.get(), false});
-            tasks.push({n->Right.get(), false});
-        } else {
-            throw FormulaError("Formelknoten ohne Inhalt");
+        for (;;) {  // back up, applying every node whose operands are ready
+            if (pending.empty()) return;
+            const std::uintptr_t entry = pending.pop();
+            o = pendingPlace.pop();
+            const TCNode* node = reinterpret_cast<const TCNode*>(entry & ~kApply);
+            if (!(entry & kApply)) {
+                n = node->Left.get();
+                o += 2;
+                break;
+            }
+            if (node->Kind == nkUnary) {
+                node->UnaryFunc(places[o + 1], place(o));
+            } else {
+                node->BinaryFunc(places[o + 2], places[o + 1], place(o));
+            }
         }
     }
-    result = values.top();
 }
 
 TCQParser::~TCQParser() = default;  // Root's node releases its tree without recursion
