@@ -35,10 +35,14 @@ std::u16string FormatInt(std::int32_t value);
 int DecimalExponent(Ext value);
 
 /// Multiplies x by 10^n (n > 0) or divides it by 10^-n, by the fixed steps and
-/// rounded powers that both conversions share; unchecked, may give inf.
+/// rounded powers that both conversions share: 10^(m mod 32), then
+/// 10^(32 ((m div 32) mod 16)), then 10^(512 (m div 512)), m = |n|, each
+/// product or quotient rounded to nearest. n <= -5120 gives 0. Unchecked: may
+/// give inf.
 Ext ScaleByPowerOfTen(Ext x, int n);
 
-/// UTF-16 to UTF-8 and back, for messages and hosts (lone surrogates become U+FFFD).
+/// UTF-16 to UTF-8 and back, for messages and hosts. Lone surrogates, and each
+/// ill-formed UTF-8 sequence, become U+FFFD; neither ever fails.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runtime/NumText.h"
 #include "runtime/Pow10.h"
 #include "tests/Support.h"
@@ -614,8 +616,16 @@ TEST(SystemDecimalSeparator, ReadsTheNumericLocale)
     if (!std::filesystem::exists(sources / "de_DE") || !std::filesystem::exists(sources / "ps_AF")) {
         GTEST_SKIP() << "no locale sources";
     }
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "orbitula-locales";
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("orbitula-locales-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    struct RemoveOnExit {
+        std::filesystem::path path;
+        ~RemoveOnExit()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } cleanup{dir};
     for (const char* name : {"de_DE", "ps_AF"}) {
         const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
                                     (dir / (std::string(name) + ".UTF-8")).string() + "' >/dev/null 2>&1";
@@ -638,7 +648,6 @@ TEST(SystemDecimalSeparator, ReadsTheNumericLocale)
         ScopedEnv ctype("LC_CTYPE", "C");
         EXPECT_EQ(SystemDecimalSeparator(), u'\u066B');
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
