@@ -147,6 +147,7 @@ int main(int argc, char** argv)
             form.Button3Click();
         }
         Settle();
+        if (QApplication::windowIcon().isNull()) std::fprintf(stderr, "orbitula_probe: the application icon is missing\n");
         const bool saved = form.grab().save(QString::fromLocal8Bit(argv[2]));
         return saved ? 0 : 1;
     }
