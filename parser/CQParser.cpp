@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "complex/QMath.h"
@@ -30,13 +32,14 @@ int OperatorIndex(char16_t c) noexcept
 /// allocations while deep ones still have room.
 template <class T, std::size_t N>
 class WorkStack {
+    static_assert(std::is_trivially_copyable_v<T>);
+
 public:
     WorkStack() {}
     WorkStack(const WorkStack&) = delete;
     WorkStack& operator=(const WorkStack&) = delete;
 
     bool empty() const noexcept { return m_size == 0; }
-    T& top() noexcept { return m_data[m_size - 1]; }
     T pop() noexcept { return m_data[--m_size]; }
     T& operator[](std::size_t i) noexcept { return m_data[i]; }
     /// Makes room for n entries, to be reached by index.
@@ -53,8 +56,10 @@ public:
 private:
     [[gnu::noinline]] void grow()
     {
-        if (m_data == m_inline.items) m_heap.assign(m_inline.items, m_inline.items + m_capacity);
-        m_heap.resize(m_capacity * 2);
+        // Copied as bytes: places above the highest one written hold no value yet.
+        std::vector<T> bigger(m_capacity * 2);
+        std::memcpy(static_cast<void*>(bigger.data()), m_data, m_capacity * sizeof(T));
+        m_heap = std::move(bigger);
         m_data = m_heap.data();
         m_capacity = m_heap.size();
     }
