@@ -145,7 +145,11 @@ Scaled ScaleToEighteenDigits(Ext a)
     const int b = static_cast<int>(SignExponentOf(a) & 0x7FFF) - kExtBias;  // 2^b <= a < 2^(b+1)
     // log2(1 + f) >= f on [0, 1): the estimate is low by at most 0.03 decades.
     const double fraction = static_cast<double>(m & ~(std::uint64_t{1} << 63)) * 0x1p-63;
-    int e = static_cast<int>(std::floor((b + fraction) * 0.30102999566398120)) + 1;
+    // Roughly floor(log10 a) + 1 without a library call; the checks below
+    // correct an estimate that is one off either way.
+    const double estimate = (b + fraction) * 0.30102999566398120;
+    const int e0 = static_cast<int>(estimate) - (estimate < 0 ? 1 : 0);
+    int e = e0 + 1;
     Ext s = ScaleByPowerOfTen(a, 18 - e);
     for (int tries = 0; tries < 4; ++tries) {
         if (s < kLowOut) --e;
@@ -338,11 +342,12 @@ std::u16string FormatReal(Ext value)
         ++e;
     }
 
+    // Two 32-bit halves: cheaper than fifteen 64-bit divisions.
     char16_t d[15];
-    for (int k = 14; k >= 0; --k) {
-        d[k] = static_cast<char16_t>(u'0' + digits15 % 10);
-        digits15 /= 10;
-    }
+    auto high = static_cast<std::uint32_t>(digits15 / 100000000u);
+    auto low = static_cast<std::uint32_t>(digits15 % 100000000u);
+    for (int k = 14; k >= 7; --k, low /= 10) d[k] = static_cast<char16_t>(u'0' + low % 10);
+    for (int k = 6; k >= 0; --k, high /= 10) d[k] = static_cast<char16_t>(u'0' + high % 10);
     int len = 15;
     while (len > 1 && d[len - 1] == u'0') --len;
 
