@@ -146,6 +146,12 @@ void RunKey(TWorkbench& wb, std::string_view arg)
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err)
 {
+    return RunScript(in, out, err, {});
+}
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const std::function<void(const TWorkbench&)>& afterCommand)
+{
     TWorkbench wb(400);
     wb.OnNotice = [&out](const std::u16string& text) { out << "{\"notice\":" << JsonString(text) << "}\n"; };
     wb.Start();
@@ -198,6 +204,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err)
                 // What escapes a command is shown and the script goes on, as the window does.
                 out << "{\"error\":" << JsonString(BoxText(e.what())) << "}\n";
             }
+            if (afterCommand) afterCommand(wb);
         } catch (const BadLine& bad) {
             out.flush();
             err << "orbitula-cli: script line " << number << ": " << bad.what << '\n';
