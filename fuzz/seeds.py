@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora in fuzz/corpus/ from the tests.
+
+numtext and formula: every u"..." literal of the tests (the number texts and
+the formulas they use), behind the separator "," (and behind "." as well when
+it holds a "."), plus a few long texts no test spells out. script: the scripts
+of tests/cli. Each file is named after the SHA-1 of its bytes, as libFuzzer
+names what it adds. Run again after the tests change; stale files are removed.
+"""
+import hashlib
+import pathlib
+import re
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TESTS = ROOT / "tests"
+CORPUS = ROOT / "fuzz" / "corpus"
+
+LITERAL = re.compile(r'\bu"((?:[^"\\\n]|\\.)*)"')
+ESCAPE = re.compile(r'\\(u[0-9A-Fa-f]{4}|x[0-9A-Fa-f]+|[0-7]{1,3}|.)')
+SIMPLE = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "?": "?"}
+
+
+def unescape(body):
+    def one(m):
+        e = m.group(1)
+        if e[0] in "ux":
+            return chr(int(e[1:], 16))
+        if e[0].isdigit():
+            return chr(int(e, 8))
+        return SIMPLE.get(e, e)
+    return ESCAPE.sub(one, body)
+
+
+def literals(*names):
+    found = []
+    for name in names:
+        for m in LITERAL.finditer((TESTS / name).read_text(encoding="utf-8")):
+            found.append(unescape(m.group(1)))
+    return found
+
+
+def encode(text):
+    # A lone surrogate cannot be UTF-8; the target reads its bytes as U+FFFD.
+    return text.encode("utf-8", "surrogatepass")
+
+
+def write(target, inputs):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    wanted = {}
+    for data in inputs:
+        wanted[hashlib.sha1(data).hexdigest()] = data
+    for old in folder.iterdir():
+        if old.name not in wanted:
+            old.unlink()
+    for name, data in wanted.items():
+        (folder / name).write_bytes(data)
+    print(f"{target}: {len(wanted)} seeds")
+
+
+def separated(texts):
+    out = []
+    for t in texts:
+        out.append(encode("," + t))
+        if "." in t:
+            out.append(encode("." + t))
+    return out
+
+
+LONG_NUMBERS = [
+    "1" * 4932 + ",5",                   # N just inside the extended range
+    "1" * 4933,                          # N beyond it
+    "0," + "0" * 5000 + "1",             # scaled far below the range
+    "9" * 40 + "E-4960",
+]
+LONG_FORMULAS = [
+    "(" * 16000 + "z" + ")" * 16000,     # far beyond the nesting limit
+    "+".join(["z"] * 16000),             # a long left-deep chain
+    "z" + "^z" * 16000,
+    "sin" * 10000 + "z",
+    "-(" * 10000 + "z" + ")" * 10000,
+    "2" * 32767,
+]
+
+write("numtext", separated(literals("NumTextTest.cpp", "WorkbenchTest.cpp") + LONG_NUMBERS))
+write("formula", separated(literals("CQParserTest.cpp", "KeywordsTest.cpp", "WorkbenchTest.cpp", "KeypadTest.cpp")
+                           + LONG_FORMULAS))
+write("script", [p.read_bytes() for p in sorted((TESTS / "cli").glob("*.script"))])
