@@ -86,6 +86,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(Tahoma(pixels, bold));
+    // Otherwise the text takes ButtonText from the group box's background role.
+    label->setForegroundRole(QPalette::WindowText);
     SetTextColour(label, QPalette::WindowText, colour);
     label->adjustSize();
     label->move(left, top);
@@ -166,6 +168,7 @@ QLabel* MakePanel(QWidget* parent, const char* name, const QString& caption, int
     panel->setAlignment(Qt::AlignCenter);
     panel->setAutoFillBackground(true);
     panel->setBackgroundRole(QPalette::Button);
+    panel->setForegroundRole(QPalette::WindowText);
     return panel;
 }
 

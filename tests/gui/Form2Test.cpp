@@ -1,4 +1,5 @@
 // The window and the application frame, driven like a user on Qt's offscreen platform.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -332,6 +333,34 @@ private slots:
             QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 <= box->width(),
                      qPrintable(box->objectName()));
         }
+    }
+
+    void captionsAreDrawnInTheirColours()
+    {
+        // A colour set on the palette is not enough: the role that paints the
+        // text must be the one that was coloured.
+        Click("Button1");
+        Click("Button3");
+        const auto shows = [](QWidget* widget, QRgb wanted) {
+            const QImage image = widget->grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(wanted)) + std::abs(qGreen(p) - qGreen(wanted))
+                            + std::abs(qBlue(p) - qBlue(wanted)) < 60) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(shows(Get("Label2"), 0xFF0000FF));  // "c" in blue
+        QVERIFY(shows(Get("Label1"), kGreen));      // "z" in green
+        QVERIFY(shows(Get("Panel1"), kGreen));
+        QVERIFY(shows(Get("Panel2"), kGreen));
+        QVERIFY(shows(Get("Button1"), kGreen));
+        QVERIFY(shows(Get("Bsin"), 0xFFFF0000));
+        QVERIFY(shows(Get("ListBox1"), kGreen));
     }
 
     void computeTransferAndFullResetByClicking()
