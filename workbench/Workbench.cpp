@@ -137,6 +137,21 @@ void TWorkbench::ReadInputs()
     ReadNumberFields(*Parser, FView.Edit1, FView.Edit2, FView.Edit3, FView.Edit4);
 }
 
+bool TWorkbench::EvaluateFormula(TComplex& result)
+{
+    // The formula is read only now: the input step may have run reactions.
+    // Returning instead of recovering in the handler keeps the host's notice
+    // outside an active exception.
+    try {
+        const std::u16string formula = FView.Edit7;
+        Parser->Compile(formula);
+        Parser->Evaluate(result);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void TWorkbench::RecoverFromFailure(bool emptyResults)
 {
     Parser = std::make_unique<TCQParser>();
@@ -161,18 +176,7 @@ bool TWorkbench::RunCompute()
     ReadInputs();
 
     TComplex r{};
-    bool failed = false;
-    try {
-        // The formula is read only now: the input step may have run reactions.
-        const std::u16string formula = FView.Edit7;
-        Parser->Compile(formula);
-        Parser->Evaluate(r);
-    } catch (...) {
-        failed = true;
-    }
-    // Recovery runs outside the handler, so the host's notice never sits
-    // inside an active exception.
-    if (failed) {
+    if (!EvaluateFormula(r)) {
         RecoverFromFailure(true);
         return false;
     }
@@ -193,15 +197,7 @@ bool TWorkbench::RunTransfer()
     ReadInputs();
 
     TComplex r{};
-    bool failed = false;
-    try {
-        const std::u16string formula = FView.Edit7;
-        Parser->Compile(formula);
-        Parser->Evaluate(r);
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
+    if (!EvaluateFormula(r)) {
         RecoverFromFailure(false);
         return false;
     }

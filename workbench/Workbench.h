@@ -109,6 +109,7 @@ private:
     void SetTransferConnectors(bool visible);
     void SetSequencePanels(bool visible);
     void ReadInputs();
+    bool EvaluateFormula(TComplex& result);  // false on any error of Compile or Evaluate
     void RecoverFromFailure(bool emptyResults);
     bool RunCompute();   // false when the evaluation failed
     bool RunTransfer();  // false when nothing was transferred
