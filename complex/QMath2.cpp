@@ -6,8 +6,7 @@ namespace {
 
 constexpr double kSinhCoshFailure = 1e11;
 
-// The shape shared by all eight: sine and cosine first, then SinhCosh; the
-// caller combines them. Any fault anywhere makes the result ComplexOverflow.
+// All eight are guarded alike: any fault makes the whole result ComplexOverflow.
 template <typename Body>
 void Guarded(TComplex& result, Body body)
 {
@@ -16,6 +15,20 @@ void Guarded(TComplex& result, Body body)
     } catch (const ArithmeticError&) {
         result = ComplexOverflow;
     }
+}
+
+struct TParts {
+    Ext s, c;       // sine and cosine of the angle, unrounded
+    double sh, ch;  // SinhCosh of the hyperbolic argument
+};
+
+// The four values all eight combine, sine and cosine always before SinhCosh.
+TParts Parts(Ext angle, double hyperbolic)
+{
+    TParts p{};
+    SinCos(angle, p.s, p.c);
+    SinhCosh(hyperbolic, p.sh, p.ch);
+    return p;
 }
 
 }  // namespace
@@ -39,100 +52,76 @@ void SinhCosh(double t, double& sinh, double& cosh)
 void CSin(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(z.Re, s, c);
-        double sh, ch;
-        SinhCosh(z.Im, sh, ch);
-        result.Re = Store(Mul(s, ch));
-        result.Im = Store(Mul(c, sh));
+        const TParts p = Parts(z.Re, z.Im);
+        result.Re = Store(Mul(p.s, p.ch));
+        result.Im = Store(Mul(p.c, p.sh));
     });
 }
 
 void CCos(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(z.Re, s, c);
-        double sh, ch;
-        SinhCosh(z.Im, sh, ch);
-        result.Re = Store(Mul(c, ch));
-        result.Im = -Store(Mul(s, sh));
+        const TParts p = Parts(z.Re, z.Im);
+        result.Re = Store(Mul(p.c, p.ch));
+        result.Im = -Store(Mul(p.s, p.sh));
     });
 }
 
 void CTan(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(2 * Ext(z.Re), s, c);
-        double sh, ch;
-        SinhCosh(Store(2 * Ext(z.Im)), sh, ch);
-        const double d = Store(Add(c, ch));
-        result.Re = Store(Div(s, d));
-        result.Im = Store(Div(sh, d));
+        const TParts p = Parts(2 * Ext(z.Re), Store(2 * Ext(z.Im)));
+        const double d = Store(Add(p.c, p.ch));
+        result.Re = Store(Div(p.s, d));
+        result.Im = Store(Div(p.sh, d));
     });
 }
 
 void CCotan(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(2 * Ext(z.Re), s, c);
-        double sh, ch;
-        SinhCosh(Store(2 * Ext(z.Im)), sh, ch);
-        const double d = Store(Sub(ch, c));
-        result.Re = Store(Div(s, d));
-        result.Im = -Store(Div(sh, d));
+        const TParts p = Parts(2 * Ext(z.Re), Store(2 * Ext(z.Im)));
+        const double d = Store(Sub(p.ch, p.c));
+        result.Re = Store(Div(p.s, d));
+        result.Im = -Store(Div(p.sh, d));
     });
 }
 
 void CSinh(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(z.Im, s, c);
-        double sh, ch;
-        SinhCosh(z.Re, sh, ch);
-        result.Re = Store(Mul(c, sh));
-        result.Im = Store(Mul(s, ch));
+        const TParts p = Parts(z.Im, z.Re);
+        result.Re = Store(Mul(p.c, p.sh));
+        result.Im = Store(Mul(p.s, p.ch));
     });
 }
 
 void CCosh(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(z.Im, s, c);
-        double sh, ch;
-        SinhCosh(z.Re, sh, ch);
-        result.Re = Store(Mul(c, ch));
-        result.Im = Store(Mul(s, sh));
+        const TParts p = Parts(z.Im, z.Re);
+        result.Re = Store(Mul(p.c, p.ch));
+        result.Im = Store(Mul(p.s, p.sh));
     });
 }
 
 void CTanh(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(2 * Ext(z.Im), s, c);
-        double sh, ch;
-        SinhCosh(Store(2 * Ext(z.Re)), sh, ch);
-        const double d = Store(Add(c, ch));
-        result.Re = Store(Div(sh, d));
-        result.Im = Store(Div(s, d));
+        const TParts p = Parts(2 * Ext(z.Im), Store(2 * Ext(z.Re)));
+        const double d = Store(Add(p.c, p.ch));
+        result.Re = Store(Div(p.sh, d));
+        result.Im = Store(Div(p.s, d));
     });
 }
 
 void CCotanh(const TComplex& z, TComplex& result)
 {
     Guarded(result, [&] {
-        Ext s, c;
-        SinCos(2 * Ext(z.Im), s, c);
-        double sh, ch;
-        SinhCosh(Store(2 * Ext(z.Re)), sh, ch);
-        const double d = Store(Sub(ch, c));
-        result.Re = Store(Div(sh, d));
-        result.Im = -Store(Div(s, d));
+        const TParts p = Parts(2 * Ext(z.Im), Store(2 * Ext(z.Re)));
+        const double d = Store(Sub(p.ch, p.c));
+        result.Re = Store(Div(p.sh, d));
+        result.Im = -Store(Div(p.s, d));
     });
 }
 
