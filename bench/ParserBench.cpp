@@ -11,11 +11,15 @@
 #include <string>
 
 #include "parser/CQParser.h"
+#include "tests/LongFormulas.h"
 
 namespace {
 
 using orbitula::TComplex;
 using orbitula::TCQParser;
+using orbitula::test::Fill;
+using orbitula::test::kFieldLength;
+using orbitula::test::Nest;
 
 void BM_CompileEvaluateSquarePlusC(benchmark::State& state)
 {
@@ -44,28 +48,6 @@ void BM_EvaluateSquarePlusC(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EvaluateSquarePlusC);
-
-constexpr std::size_t kFieldLength = 32767;
-
-std::u16string Fill(std::u16string_view head, std::u16string_view unit, std::u16string_view tail)
-{
-    std::u16string text(head);
-    while (text.size() + unit.size() + tail.size() <= kFieldLength) text += unit;
-    text += tail;
-    text.resize(kFieldLength, u' ');
-    return text;
-}
-
-std::u16string Nest(std::u16string_view open, std::u16string_view middle, std::u16string_view close)
-{
-    const std::size_t count = (kFieldLength - middle.size()) / (open.size() + close.size());
-    std::u16string text;
-    for (std::size_t i = 0; i < count; ++i) text += open;
-    text += middle;
-    for (std::size_t i = 0; i < count; ++i) text += close;
-    text.resize(kFieldLength, u' ');
-    return text;
-}
 
 std::u16string RandomMix()
 {

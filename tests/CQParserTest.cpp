@@ -11,6 +11,7 @@
 #include "runtime/NumText.h"
 #include "tests/Support.h"
 #include "tests/TreeText.h"
+#include "tests/LongFormulas.h"
 
 namespace orbitula::test {
 namespace {
@@ -425,30 +426,6 @@ TEST(CQParser, TreesFarDeeperThanTheCallStackEvaluateAndRelease)
     EXPECT_EQ(unary, nullptr);
     EXPECT_EQ(rightDeep, nullptr);
     leftDeep.reset();  // the destructor takes the same way
-}
-
-constexpr std::size_t kFieldLength = 32767;
-
-/// `head`, then `unit` as often as it fits, then `tail`; blanks fill up the rest.
-std::u16string Fill(std::u16string_view head, std::u16string_view unit, std::u16string_view tail)
-{
-    std::u16string text(head);
-    while (text.size() + unit.size() + tail.size() <= kFieldLength) text += unit;
-    text += tail;
-    text.resize(kFieldLength, u' ');
-    return text;
-}
-
-/// "(((z+(z+(z+ ... )))" and the like: `open` repeated, the middle, then `close` as often.
-std::u16string Nest(std::u16string_view open, std::u16string_view middle, std::u16string_view close)
-{
-    const std::size_t count = (kFieldLength - middle.size()) / (open.size() + close.size());
-    std::u16string text;
-    for (std::size_t i = 0; i < count; ++i) text += open;
-    text += middle;
-    for (std::size_t i = 0; i < count; ++i) text += close;
-    text.resize(kFieldLength, u' ');
-    return text;
 }
 
 std::u16string RandomText(std::uint32_t seed)
