@@ -1,12 +1,19 @@
 // Workbench scripts: any sequence of edits, keypad insertions and commands in
 // the companion's script language leaves, after every command, finite parts in
 // FLastResult and ListBox1 and ListBox2 with the same number of entries.
+//
+// One exception is by design: a start entry whose modulus leaves even the
+// extended range (z typed as 1e3000) stands without its modulus entry, and the
+// lists differ by that entry until they are emptied. The check accepts exactly
+// that: one entry more in ListBox1, the first one, a start entry whose modulus
+// really overflows.
 #include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "cli/Script.h"
 #include "fuzz/FuzzInput.h"
@@ -24,6 +31,31 @@ protected:
     int overflow(int c) override { return c; }
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
+
+// "z0 = X + i* Y" or "z0 = X + i* (Y)": whether the modulus of X and Y overflows.
+bool StartEntryWithoutModulus(std::u16string_view entry)
+{
+    constexpr std::u16string_view kHead = u"z0 = ", kMiddle = u" + i* ";
+    const std::size_t middle = entry.find(kMiddle);
+    if (!entry.starts_with(kHead) || middle == std::u16string_view::npos) return false;
+    std::u16string_view re = entry.substr(kHead.size(), middle - kHead.size());
+    std::u16string_view im = entry.substr(middle + kMiddle.size());
+    if (im.starts_with(u'(') && im.ends_with(u')')) im = im.substr(1, im.size() - 2);
+    try {
+        Modulus(ParseReal(re), ParseReal(im));
+    } catch (const ArithmeticError&) {
+        return true;
+    } catch (const ConversionError&) {
+    }
+    return false;
+}
+
+bool ListsMatch(const TViewFields& v)
+{
+    if (v.ListBox1.size() == v.ListBox2.size()) return true;
+    return v.ListBox1.size() == v.ListBox2.size() + 1 && StartEntryWithoutModulus(v.ListBox1.front()) &&
+           (v.ListBox2.empty() || !v.ListBox2.front().starts_with(u"|z0| = "));
+}
 
 }  // namespace
 
@@ -43,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail(("FLastResult has an infinite or NaN part after command " + std::to_string(commands)).c_str(),
                  view.Edit7);
         }
-        if (view.ListBox1.size() != view.ListBox2.size()) {
+        if (!ListsMatch(view)) {
             Fail(("ListBox1 and ListBox2 differ in size after command " + std::to_string(commands)).c_str(),
                  view.Edit7);
         }
