@@ -13,3 +13,32 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+# The core, the CLI and their tests once more under AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer. Every report aborts its process, so
+# no exit status that a test expects (a CLI run that exits 1, say) can hide it;
+# AddressSanitizer's reports also land in build/sanitize/reports.
+echo "== build and test (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer)"
+san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORBITULA_GUI=OFF -DORBITULA_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build/sanitize -j"$jobs"
+reports="$PWD/build/sanitize/reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+status=0
+ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:log_path=$reports/asan" \
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-core.supp:print_suppressions=0" \
+UBSAN_OPTIONS="abort_on_error=1:print_stacktrace=1" \
+    ctest --test-dir build/sanitize --output-on-failure -j"$jobs" || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+    echo "sanitizer reports:" >&2
+    cat "$reports"/* >&2
+    status=1
+fi
+[ "$status" -eq 0 ] || exit "$status"
+
+echo "== fuzz (libFuzzer, one minute per target)"
+bash fuzz/run.sh 60
