@@ -19,7 +19,7 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 # no exit status that a test expects (a CLI run that exits 1, say) can hide it;
 # AddressSanitizer's reports also land in build/sanitize/reports.
 echo "== build and test (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer)"
-san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORBITULA_GUI=OFF -DORBITULA_BENCH=OFF \
       -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
