@@ -9,6 +9,7 @@
 #include "parser/CQParser.h"
 #include "parser/Keywords.h"
 #include "runtime/NumText.h"
+#include "tests/Expect.h"
 #include "tests/Support.h"
 #include "tests/TreeText.h"
 #include "tests/LongFormulas.h"
@@ -100,14 +101,6 @@ TEST(CQParser, EvaluateRaisesExactlyWhenTheTreeHasAnEmptySlot)
 // ---------------------------------------------------------------------------
 // Values.
 
-struct ValueRow {
-    const char* name;
-    std::u16string_view text;
-    TComplex z;
-    TComplex c;
-    TComplex expected;
-};
-
 constexpr ValueRow kValueRows[] = {
     {"SquarePlusC", u"z^2+c", {1, 2}, {0, 0}, {-3, 4}},
     {"MinusChain", u"z-1-1", {5, 0}, {}, {3, 0}},
@@ -127,18 +120,7 @@ constexpr ValueRow kValueRows[] = {
 
 TEST(CQParser, EvaluatesToTheExpectedValue)
 {
-    const SeparatorScope comma(u',');
-    for (const ValueRow& row : kValueRows) {
-        SCOPED_TRACE(row.name);
-        TCQParser parser;
-        parser.Z = row.z;
-        parser.C = row.c;
-        parser.Compile(row.text);
-        TComplex r;
-        ASSERT_NO_THROW(parser.Evaluate(r));
-        EXPECT_EQ(Bits(r.Re), Bits(row.expected.Re));
-        EXPECT_EQ(Bits(r.Im), Bits(row.expected.Im));
-    }
+    ExpectValues(kValueRows);
 }
 
 TEST(CQParser, NewParserHasNoTree)

@@ -6,6 +6,7 @@
 #include "complex/QMath2.h"
 #include "parser/CQParser.h"
 #include "parser/Keywords.h"
+#include "tests/Expect.h"
 #include "tests/Support.h"
 #include "tests/TreeText.h"
 
@@ -201,14 +202,6 @@ TEST(Keywords, NormalisationAndKeywordsShapeTheTree)
     }
 }
 
-struct ValueRow {
-    const char* name;
-    std::u16string_view text;
-    TComplex z;
-    TComplex c;
-    TComplex expected;
-};
-
 constexpr ValueRow kValueRows[] = {
     {"NegatedSquare", u"-z^2", {3, 0}, {}, {-9, 0}},
     {"NegativeNumber", u"-2", {}, {}, {-2, 0}},
@@ -224,18 +217,7 @@ constexpr ValueRow kValueRows[] = {
 
 TEST(Keywords, NormalisedFormulasEvaluate)
 {
-    const SeparatorScope comma(u',');
-    for (const ValueRow& row : kValueRows) {
-        SCOPED_TRACE(row.name);
-        TCQParser parser;
-        parser.Z = row.z;
-        parser.C = row.c;
-        parser.Compile(row.text);
-        TComplex r;
-        ASSERT_NO_THROW(parser.Evaluate(r));
-        EXPECT_EQ(Bits(r.Re), Bits(row.expected.Re));
-        EXPECT_EQ(Bits(r.Im), Bits(row.expected.Im));
-    }
+    ExpectValues(kValueRows);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "complex/QMath.h"
 #include "complex/QMath2.h"
+#include "tests/Expect.h"
 #include "tests/Support.h"
 
 namespace orbitula::test {
@@ -28,21 +29,6 @@ constexpr double kJustBelowOne = 0x1.ffffffffea028p-1;
 constexpr double kJustAboveOne = 0x1.000000000afecp+0;
 static_assert(kJustBelowOne == 1e11 / (1e11 + 1) && kJustAboveOne == 1e11 / (1e11 - 1));
 
-std::string Hex(const TComplex& z)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%a, %a)", z.Re, z.Im);
-    return text;
-}
-
-::testing::AssertionResult SameBits(const char* gotExpr, const char* wantExpr, const TComplex& got,
-                                    const TComplex& want)
-{
-    if (Bits(got.Re) == Bits(want.Re) && Bits(got.Im) == Bits(want.Im))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << gotExpr << " is " << Hex(got) << ", " << wantExpr << " is "
-                                         << Hex(want);
-}
 
 TEST(QMath2, SinhCoshTable)
 {

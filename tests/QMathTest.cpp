@@ -13,6 +13,7 @@
 #include <string>
 
 #include "complex/QMath.h"
+#include "tests/Expect.h"
 #include "tests/Support.h"
 
 namespace orbitula::test {
@@ -24,21 +25,6 @@ constexpr double kPiD = 0x1.921fb54442d18p+1;
 constexpr double kHalfPiD = 0x1.921fb54442d18p+0;
 constexpr TComplex kOverflow{1e11, 1e11};
 
-std::string Hex(const TComplex& z)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%a, %a)", z.Re, z.Im);
-    return text;
-}
-
-::testing::AssertionResult SameBits(const char* gotExpr, const char* wantExpr, const TComplex& got,
-                                    const TComplex& want)
-{
-    if (Bits(got.Re) == Bits(want.Re) && Bits(got.Im) == Bits(want.Im))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << gotExpr << " is " << Hex(got) << ", " << wantExpr << " is "
-                                         << Hex(want);
-}
 
 // Lets unary operations share the rows of binary ones; the second operand is ignored.
 template <TUnaryFunc F>
