@@ -276,49 +276,6 @@ TEST(CQParser, PartsLieBesideTheTopLevelOperator)
 // position from an index; a literal transcription of the algorithm, slow but
 // plain, must give the same tree for every text.
 
-std::u16string RescanningInsertProducts(std::u16string text)
-{
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (EndsProduct(text[i - 1]) && StartsProduct(text[i])) {
-            text = text.substr(0, i) + u"*" + std::u16string(TailFrom(text, i + 1));
-            i = 0;
-        }
-    }
-    return text;
-}
-
-std::string ReferenceTree(std::u16string_view raw)
-{
-    std::size_t b = 0, e = raw.size();
-    while (b < e && raw[b] <= 32) ++b;
-    while (e > b && raw[e - 1] <= 32) --e;
-    std::u16string text(raw.substr(b, e - b));
-    if (text.empty()) return "_";
-    if (text[0] == u'-') text = u"0" + text;
-    text = RescanningInsertProducts(text);
-    for (char16_t op : std::u16string_view(u"+-*/^")) {
-        if (FindTopLevel(op, text) > 0) {
-            return "(" + ReferenceTree(LeftPart(text, op)) + U8(std::u16string(1, op)) +
-                   ReferenceTree(RightPart(text, op)) + ")";
-        }
-    }
-    for (const TKeyword& row : KeywordTable) {
-        const std::size_t n = row.Name.size();
-        if (std::u16string_view(text).substr(0, n) == row.Name) {
-            return U8(row.Name) + "[" + ReferenceTree(TailFrom(text, n + 1)) + "]";
-        }
-    }
-    if (text[0] == u'(') return ReferenceTree(text.size() >= 2 ? text.substr(1, text.size() - 2) : u"");
-    if (text == u"A" || text == u"a") return "a";
-    if (text == u"C" || text == u"c") return "c";
-    if (text == u"Z" || text == u"z") return "z";
-    try {
-        return NumberText(Store(ParseReal(text)));
-    } catch (...) {
-        return "_";
-    }
-}
-
 TEST(CQParser, AgreesWithTheLiteralAlgorithmOnRandomTexts)
 {
     const SeparatorScope comma(u',');
