@@ -106,7 +106,7 @@ int RunEval(Args& args)
         parser.Compile(formula);
         parser.Evaluate(r);
     } catch (...) {
-        PrintLine("{\"notice\":" + cli::JsonString(std::string_view("Fehler (Funktion oder Zahlen zu gro\xC3\x9F)")) + "}");
+        PrintLine("{\"notice\":" + cli::JsonString(EvaluationNotice) + "}");
         return 1;
     }
     PrintLine("{\"re\":" + cli::JsonString(FormatReal(r.Re)) + ",\"im\":" + cli::JsonString(FormatReal(r.Im)) +

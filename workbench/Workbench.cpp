@@ -9,7 +9,6 @@ namespace orbitula {
 
 namespace {
 
-constexpr std::u16string_view kEvaluationNotice = u"Fehler (Funktion oder Zahlen zu gro\u00DF)";
 constexpr std::u16string_view kDefaultFormula = u"z^2+c";
 constexpr int kWideWidth = 939;
 constexpr int kNarrowWidth = 400;
@@ -160,7 +159,7 @@ void TWorkbench::RecoverFromFailure(bool emptyResults)
         WriteField(TField::Edit5, u"");
         WriteField(TField::Edit6, u"");
     }
-    if (OnNotice) OnNotice(std::u16string(kEvaluationNotice));
+    if (OnNotice) OnNotice(std::u16string(EvaluationNotice));
 }
 
 void TWorkbench::Start()

@@ -29,6 +29,9 @@ void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string
 
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
+/// What the host is told when a formula cannot be compiled or evaluated.
+inline constexpr std::u16string_view EvaluationNotice = u"Fehler (Funktion oder Zahlen zu gro\u00DF)";
+
 /// 0xRRGGBB.
 using TColor = std::uint32_t;
 inline constexpr TColor clWhite = 0xFFFFFF;
