@@ -239,11 +239,12 @@ bool TWorkbench::RunTransfer()
     FView.Panel3 = std::move(caption);
 
     // Each flag is consumed by the reaction of the write right after it; a
-    // write that changes nothing leaves it set for the next reaction.
+    // write that changes nothing leaves it set for the next reaction. The
+    // result fields still hold the formatted value, so it is not formatted again.
     FSuppressReset = true;
-    WriteField(TField::Edit1, FormatReal(FLastResult.Re));
+    WriteField(TField::Edit1, FView.Edit5);
     FSuppressReset = true;
-    WriteField(TField::Edit2, FormatReal(FLastResult.Im));
+    WriteField(TField::Edit2, FView.Edit6);
 
     WriteField(TField::Edit5, u"");
     WriteField(TField::Edit6, u"");
