@@ -291,6 +291,16 @@ TEST(CliSequence, StepsWithTheWindowsDefaults)
               "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=2 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
 }
 
+TEST(CliSequence, DefaultsUnderAPointSeparator)
+{
+    const CliRun run = RunCli({"--separator", ".", "sequence", "--steps", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "z0 = 0 + i*0        |z0| = 0\n"
+              "z1 = 0.2 + i* 0.8   |z1| = 0.824621125123532\n"
+              "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
+}
+
 TEST(CliSequence, FailuresGoToStandardError)
 {
     const CliRun notice = RunCli({"--separator", ",", "sequence", "--formula", "z+", "--steps", "5"});
@@ -298,7 +308,7 @@ TEST(CliSequence, FailuresGoToStandardError)
     EXPECT_EQ(notice.err, "Fehler (Funktion oder Zahlen zu gro\xc3\x9f)\n");
     EXPECT_EQ(notice.out, "Betrag \xe2\x89\xa4 2\n");
 
-    const CliRun input = RunCli({"--separator", ".", "sequence"});
+    const CliRun input = RunCli({"--separator", ".", "sequence", "--c", "0,2", "0.8"});
     EXPECT_EQ(input.status, 1);
     EXPECT_EQ(input.err, "'0,2' ist kein g\xc3\xbcltiger Gleitkommawert.\n");
 }

@@ -251,6 +251,41 @@ TEST_F(PointSeparatorTest, InputErrorLeavesEarlierFieldsInTheParser)
     EXPECT_EQ(wb.View().WindowWidth, 939);
 }
 
+// The default c is written with the separator in force, so the program never
+// rejects its own defaults; the fields keep their texts when it changes later.
+TEST(Workbench, DefaultCFollowsTheSeparator)
+{
+    struct Row {
+        char16_t separator;
+        std::u16string_view re, im;
+    };
+    constexpr Row kRows[] = {{u',', u"0,2", u"0,8"}, {u'.', u"0.2", u"0.8"}, {u'\u066B', u"0\u066B2", u"0\u066B8"}};
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(test::U8(row.re));
+        SeparatorScope scope(row.separator);
+        TWorkbench wb(394);
+        wb.OnNotice = [](const std::u16string& text) { FAIL() << test::U8(text); };
+        wb.Start();
+        EXPECT_EQ(wb.View().Edit3, row.re);
+        EXPECT_EQ(wb.View().Edit4, row.im);
+
+        wb.Compute();
+        EXPECT_EQ(wb.View().Edit5, row.re);
+        EXPECT_EQ(wb.View().Edit6, row.im);
+
+        wb.EditField(TField::Edit3, u"1");
+        wb.Transfer();
+        wb.ResetAll();
+        EXPECT_EQ(wb.View().Edit3, row.re);
+        EXPECT_EQ(wb.View().Edit4, row.im);
+        EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0 + i*0"));
+    }
+    SeparatorScope comma(u',');
+    TWorkbench wb(394);
+    SetDecimalSeparator(u'.');
+    EXPECT_EQ(wb.View().Edit3, u"0,2") << "a later change of the separator rewrites nothing";
+}
+
 TEST(Workbench, CreatedWithTheHostsWidth)
 {
     TWorkbench wb(394);

@@ -33,6 +33,9 @@ std::u16string ImaginaryTail(bool negative, std::u16string_view text)
 
 }  // namespace
 
+std::u16string DefaultCRe() { return std::u16string{u'0', DecimalSeparator(), u'2'}; }
+std::u16string DefaultCIm() { return std::u16string{u'0', DecimalSeparator(), u'8'}; }
+
 Ext Modulus(Ext re, Ext im) { return Sqrt(Add(Mul(re, re), Mul(im, im))); }
 
 void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string_view zIm, std::u16string_view cRe,
@@ -46,7 +49,12 @@ void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string
     parser.C.Im = Store(ParseReal(cIm));
 }
 
-TWorkbench::TWorkbench(int windowWidth) { FView.WindowWidth = windowWidth; }
+TWorkbench::TWorkbench(int windowWidth)
+{
+    FView.Edit3 = DefaultCRe();
+    FView.Edit4 = DefaultCIm();
+    FView.WindowWidth = windowWidth;
+}
 
 TWorkbench::~TWorkbench() = default;
 
@@ -282,8 +290,8 @@ void TWorkbench::ResetAll()
     ResetFormula();
     WriteField(TField::Edit1, u"0");
     WriteField(TField::Edit2, u"0");
-    WriteField(TField::Edit3, u"0,2");
-    WriteField(TField::Edit4, u"0,8");
+    WriteField(TField::Edit3, DefaultCRe());
+    WriteField(TField::Edit4, DefaultCIm());
     WriteField(TField::Edit5, u"");
     WriteField(TField::Edit6, u"");
     ClearLists();

@@ -27,6 +27,11 @@ Ext Modulus(Ext re, Ext im);
 void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string_view zIm, std::u16string_view cRe,
                       std::u16string_view cIm);
 
+/// The default c, 0,2 + 0,8i, written with the current decimal separator, so
+/// that the program's own defaults are always numbers to it.
+std::u16string DefaultCRe();
+std::u16string DefaultCIm();
+
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
 /// What the host is told when a formula cannot be compiled or evaluated.
@@ -41,8 +46,8 @@ inline constexpr TColor clBlack = 0x000000;
 struct TViewFields {
     std::u16string Edit1 = u"0";
     std::u16string Edit2 = u"0";
-    std::u16string Edit3 = u"0,2";
-    std::u16string Edit4 = u"0,8";
+    std::u16string Edit3;  // DefaultCRe() when the workbench is created
+    std::u16string Edit4;  // DefaultCIm()
     std::u16string Edit5;
     std::u16string Edit6;
     std::u16string Edit7 = u"z^2+c";
