@@ -41,6 +41,8 @@ constexpr const char* kHelp =
     "      Types the given fields as a user would, then runs N transfers (each a compute and a\n"
     "      transfer; stops at the first failing one) or the automatic generation (the default);\n"
     "      prints both lists and the banner. Notices and errors go to standard error, exit 1.\n"
+    "  orbitula-cli --help | --version\n"
+    "      Prints this text, or the version.\n"
     "\n"
     "Arguments count by place: the word after eval is the formula and the two words after\n"
     "--z or --c are values, whatever they begin with. Numbers use the decimal separator of\n"
@@ -242,6 +244,10 @@ int Run(int argc, char** argv)
     const std::string_view command = args.Take("a command is missing (eval, script, sequence, --help)");
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::fputs("orbitula-cli " ORBITULA_VERSION "\n", stdout);
         return 0;
     }
     if (command == "eval") return RunEval(args);

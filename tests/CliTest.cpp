@@ -195,8 +195,17 @@ TEST(CliUsage, HelpNamesEveryCommand)
 {
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* word : {"eval", "script", "sequence", "--separator", "--steps", "--auto", "reset-all"})
+    for (const char* word :
+         {"eval", "script", "sequence", "--separator", "--steps", "--auto", "reset-all", "--version"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+TEST(CliUsage, VersionIsTheProjectVersion)
+{
+    const CliRun run = RunCli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "orbitula-cli " ORBITULA_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // ---- script: malformed lines and junk ----

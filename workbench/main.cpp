@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ bool SomeDisplayConfigured()
 
 int main(int argc, char** argv)
 {
+    // Asked for its version, the program answers before anything needs a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("orbitula " ORBITULA_VERSION "\n", stdout);
+            return EXIT_SUCCESS;
+        }
+    }
+
     // 1. The arithmetic model and the decimal separator, before any window exists.
     std::fesetround(FE_TONEAREST);
     orbitula::SetDecimalSeparator(orbitula::SystemDecimalSeparator());
@@ -68,7 +77,7 @@ int main(int argc, char** argv)
     // their own separator, and nothing may depend on the C library's.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbitula.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orbitula"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORBITULA_APP_ID));
 
     // 3. The main window: its creation handler runs inside the constructor.
     orbitula::TForm2 form;

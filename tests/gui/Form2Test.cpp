@@ -230,6 +230,22 @@ private slots:
         QCOMPARE(said.count(u'\n'), 1);
         QVERIFY2(said.contains(QStringLiteral("Anzeige")), qPrintable(said));
     }
+
+    void programTellsItsVersionWithoutDisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ORBITULA_PROGRAM), {QStringLiteral("ignored"), QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("orbitula " ORBITULA_VERSION "\n"));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+    }
 };
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,36 @@
+# The Debian package, made by CPack from the install rules: `cpack -G DEB` in a
+# build folder (scripts/package.sh builds one with Debian's hardening flags).
+set(CPACK_PACKAGE_NAME orbitula)
+set(CPACK_PACKAGE_VENDOR "Orbitula developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for complex numbers and iterated sequences")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ORBITULA_WEB_URL}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORBITULA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Orbitula computes with complex numbers and follows sequences defined by
+iteration, z(n+1) = f(z(n), c), in a German-language window: type a formula
+f(z,c) such as z^2+c, a start value z and a parameter c, compute the formula
+once, or append its value to a numbered sequence and see whether the sequence
+stays within the escape radius of the Mandelbrot set.
+.
+The package also holds orbitula-cli, the same workbench without a window, for
+scripts.")
+
+# The libraries the programs link come from dpkg-shlibdeps. It cannot see what
+# Qt loads at run time or what the window only names, so these are listed here:
+# qt6-qpa-plugins holds the platform plugins (X11 among them)
+# without which no window opens (libqt6gui6 only recommends it); fonts-wine has
+# the fonts with Tahoma's metrics that the window's layout is measured in;
+# qt6-translations-l10n has Qt's German texts for its own dialogs and buttons.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine, qt6-translations-l10n")
+# "Online-Hilfe" hands the help page to xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+
+include(CPack)
