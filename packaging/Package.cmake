@@ -5,17 +5,18 @@ set(CPACK_PACKAGE_VENDOR "Orbitula developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for complex numbers and iterated sequences")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ORBITULA_WEB_URL}")
 set(CPACK_GENERATOR DEB)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_ORBITULA_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_SOURCE_DIR}/Strip.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORBITULA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Orbitula computes with complex numbers and follows sequences defined by
+# The summary above is the package's synopsis; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orbitula computes with complex numbers and follows sequences defined by
 iteration, z(n+1) = f(z(n), c), in a German-language window: type a formula
-f(z,c) such as z^2+c, a start value z and a parameter c, compute the formula
+f(z, c) such as z^2+c, a start value z and a parameter c, compute the formula
 once, or append its value to a numbered sequence and see whether the sequence
 stays within the escape radius of the Mandelbrot set.
 .
@@ -23,13 +24,13 @@ The package also holds orbitula-cli, the same workbench without a window, for
 scripts.")
 
 # The libraries the programs link come from dpkg-shlibdeps. It cannot see what
-# Qt loads at run time or what the window only names, so these are listed here:
-# qt6-qpa-plugins holds the platform plugins (X11 among them)
-# without which no window opens (libqt6gui6 only recommends it); fonts-wine has
-# the fonts with Tahoma's metrics that the window's layout is measured in;
+# the window only names or loads at run time, so these are listed here: fonts-wine
+# has the fonts with Tahoma's metrics that the window's layout is measured in;
 # qt6-translations-l10n has Qt's German texts for its own dialogs and buttons.
+# Qt's X11 platform plugin and the compose input method (dead keys such as ^)
+# come with libqt6gui6, which shlibdeps finds; qt6-qpa-plugins only adds VNC.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
 # "Online-Hilfe" hands the help page to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev libgl-dev                       # the window
     xvfb xauth fonts-wine                        # headless window tests, screenshot, Tahoma metrics
     clang-14 libclang-rt-14-dev                  # sanitizers and libFuzzer
+    dpkg-dev file appstream desktop-file-utils   # the Debian package and its checks
 )
 
 missing=()
