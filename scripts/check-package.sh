@@ -78,8 +78,8 @@ check "the help page where the program looks for it (beside bin/, in share/)" \
 check "the icon named by the desktop entry" \
     sh -c "grep -qx 'Icon=orbitula' /usr/share/applications/org.orbitula.Orbitula.desktop &&
            test -f /usr/share/icons/hicolor/256x256/apps/orbitula.png"
-check "fontconfig gives a font for Tahoma from fonts-wine" \
-    sh -c "fc-match -f '%{file}' Tahoma | grep -q /wine/"
+check "the Tahoma faces of fonts-wine where the window loads them from" \
+    sh -c "ls /usr/share/fonts/truetype/wine/tahoma.ttf /usr/share/wine/fonts/tahoma.ttf 2>/dev/null | grep -q ."
 check "Qt's German translation" test -f /usr/share/qt6/translations/qtbase_de.qm
 check "the manual pages" \
     sh -c "zcat /usr/share/man/man1/orbitula.1.gz /usr/share/man/man1/orbitula-cli.1.gz | grep -c '^\.TH' | grep -qx 2"
@@ -92,7 +92,8 @@ xvfb_pid=$!
 sleep 1
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-in_root env DISPLAY="$display" timeout 8 orbitula >"$work/window.log" 2>&1 &
+mkdir -m 700 "$root/run/user-root"  # what a desktop session's XDG_RUNTIME_DIR would be
+in_root env DISPLAY="$display" XDG_RUNTIME_DIR=/run/user-root timeout 8 orbitula >"$work/window.log" 2>&1 &
 window_pid=$!
 sleep 4
 seen=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -c '"Orbitula  - Komplexe Zahlen und Folgen"' || true)
