@@ -9,10 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include <QImage>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QUrl>
 
 #include "workbench/Workbench.h"
@@ -20,47 +17,14 @@
 class QAction;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace orbitula {
 
 struct TKeypadKey;
-
-/// The formula field. A Qt line edit drops its selection when it loses the
-/// focus; this one remembers it, so a keypad key (or the keyboard's way to a
-/// key) still replaces what the user had selected. Drawn with a flat raised
-/// bevel of 3 pixels instead of a frame.
-class TFormulaEdit : public QLineEdit {
-public:
-    explicit TFormulaEdit(QWidget* parent);
-    /// Selection start and length (0-based, UTF-16), or the caret and 0;
-    /// while unfocused, as the field last had them.
-    void Selection(int& start, int& length) const;
-    /// Puts the caret at position with nothing selected, also for the
-    /// unfocused field.
-    void PlaceCaret(int position);
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_savedStart = 0;
-    int m_savedLength = 0;
-};
-
-enum class TArrow { Up, Right, Left };
-
-/// A 32 x 32 arrow picture: green #008000 triangle, everything else transparent.
-QImage ArrowPicture(TArrow direction);
-/// The 16 x 16 picture of the "Reset" button: a blue round button with a white
-/// arrow pointing left, on a transparent background.
-QPixmap ResetPicture();
-
-/// Registers Tahoma (regular and bold) from Debian's fonts-wine when the
-/// system has no Tahoma. Returns whether Tahoma is available afterwards.
-bool EnsureTahoma();
+class TFormulaEdit;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT

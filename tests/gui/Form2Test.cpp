@@ -23,6 +23,7 @@
 #include "runtime/NumText.h"
 #include "tests/Support.h"
 #include "workbench/Form2.h"
+#include "workbench/Pictures.h"
 
 using namespace orbitula;
 
