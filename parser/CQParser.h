@@ -57,7 +57,7 @@ public:
 class TCQParser {
 public:
     TCQParser() = default;
-    virtual ~TCQParser();
+    ~TCQParser();
     TCQParser(const TCQParser&) = delete;
     TCQParser& operator=(const TCQParser&) = delete;
 

@@ -19,17 +19,6 @@ std::u16string_view TrimText(std::u16string_view text) noexcept
     return text.substr(b, e - b);
 }
 
-std::u16string ApplyLeadingMinus(std::u16string_view text)
-{
-    std::u16string out;
-    if (!text.empty() && text.front() == u'-') {
-        out.reserve(text.size() + 1);
-        out += u'0';
-    }
-    out += text;
-    return out;
-}
-
 std::u16string InsertProducts(std::u16string_view text)
 {
     std::u16string out;

@@ -36,9 +36,6 @@ const TKeyword* MatchKeyword(std::u16string_view text) noexcept;
 constexpr bool IsTrimmedCode(char16_t c) noexcept { return c <= 32; }
 std::u16string_view TrimText(std::u16string_view text) noexcept;
 
-/// A text beginning with "-" gets a "0" in front, so that it reads as a subtraction.
-std::u16string ApplyLeadingMinus(std::u16string_view text);
-
 /// The two sides of an implied product. Only these ASCII characters count.
 constexpr bool EndsProduct(char16_t c) noexcept { return c == u')' || (c >= u'0' && c <= u'9'); }
 constexpr bool StartsProduct(char16_t c) noexcept

@@ -67,21 +67,6 @@ TEST(Keywords, TrimCutsEveryCodeUpTo32AtBothEnds)
     }
 }
 
-TEST(Keywords, LeadingMinusBecomesASubtractionFromZero)
-{
-    const TextRow rows[] = {
-        {"Minus", u"-z^2", u"0-z^2"},
-        {"DoubleMinus", u"--z", u"0--z"},
-        {"PlusStays", u"+z", u"+z"},
-        {"NoSign", u"z-1", u"z-1"},
-        {"Empty", u"", u""},
-    };
-    for (const TextRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ApplyLeadingMinus(row.text), row.expected);
-    }
-}
-
 TEST(Keywords, FirstMatchingRowWinsExactlyAndCaseSensitively)
 {
     const TextRow rows[] = {

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -33,8 +32,6 @@
 #endif
 
 namespace orbitula {
-
-TForm2* Form2 = nullptr;
 
 namespace {
 
@@ -98,13 +95,11 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
     setFixedSize(ClientWidth, bar->sizeHint().height() + ClientHeight);
     move(0, 0);
 
-    Form2 = this;
     FormCreate();
 }
 
 TForm2::~TForm2()
 {
-    if (Form2 == this) Form2 = nullptr;
     // The notice output refers to this window; the workbench goes with it.
     m_workbench->OnNotice = nullptr;
 }
@@ -117,22 +112,13 @@ void TForm2::CreateControls()
     m_client->setBackgroundRole(QPalette::Button);
 
     // Created first, so every control stacks above them.
-    std::array<QWidget*, kConnectors.size()> connectors{};
-    for (std::size_t i = 0; i < kConnectors.size(); ++i) {
-        const TConnectorLook& look = kConnectors[i];
+    for (const TConnectorLook& look : kConnectors) {
         const bool arrow = look.Width == 0;
         auto* graphic = new TConnector(m_client, arrow ? ArrowPicture(look.Arrow) : QImage());
         Place(graphic, look.Name, look.Left, look.Top, arrow ? 32 : look.Width, arrow ? 32 : look.Height);
-        connectors[i] = graphic;
+        graphic->setHidden(look.Visible && !(m_workbench->View().*look.Visible));
+        m_connectors.push_back(graphic);
     }
-    Shape1 = connectors[0];
-    Shape3 = connectors[2];
-    Shape4 = connectors[3];
-    Image2 = connectors[5];
-    Image3 = connectors[6];
-    Image4 = connectors[7];
-    Image5 = connectors[10];
-    Shape7 = connectors[11];
 
     // Variables: the c column on the left, the z column on the right.
     GroupBox2 = MakeGroupBox(m_client, "GroupBox2", QStringLiteral(" Variable "), 14, 16, 305, 81);
@@ -152,18 +138,17 @@ void TForm2::CreateControls()
     Edit7->setFont(Tahoma(13, true));
     SetBackground(Edit7, QPalette::Base, kWhite);
 
-    QHash<QString, QPushButton*> keys;
+    std::array<QPushButton*, KeypadKeys.size()> keys{};
     for (const TKeyLook& look : kKeyLooks) {
-        const TKeypadKey* key = FindKeypadKey(look.Name);
-        Q_ASSERT(key);
-        QPushButton* button = MakeButton(GroupBox1, look.Name, QString::fromUtf16(key->Caption.data(), key->Caption.size()),
+        const TKeypadKey& key = KeypadKeys[look.Key];
+        QPushButton* button = MakeButton(GroupBox1, key.Name, QString::fromUtf16(key.Caption.data(), key.Caption.size()),
                                          look.Left, look.Top, look.Width, 24, look.Pixels, true, look.Colour);
         // Clicking a key must leave the focus, and so the selection, in the formula field.
         button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QPushButton::clicked, this, [this, key] { ButzClick(*key); });
-        keys.insert(QLatin1String(look.Name), button);
+        connect(button, &QPushButton::clicked, this, [this, &key] { ButzClick(key); });
+        keys[look.Key] = button;
     }
-    keys.value(QStringLiteral("Butz"))->setToolTip(QStringLiteral("Funktionsgleichung..."));
+    keys[KeyIndex("Butz")]->setToolTip(QStringLiteral("Funktionsgleichung..."));
 
     BitBtn1 = MakeButton(GroupBox1, "BitBtn1", QStringLiteral("Reset"), 8, 138, 97, 24, 12, false, kBlack);
     BitBtn1->setIcon(QIcon(ResetPicture()));
@@ -206,8 +191,7 @@ void TForm2::CreateControls()
 
     for (QWidget* hidden : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
                             static_cast<QWidget*>(Panel3), static_cast<QWidget*>(ListBox1),
-                            static_cast<QWidget*>(ListBox2), Shape1, Shape3, Shape4, Shape7, Image2, Image3, Image4,
-                            Image5}) {
+                            static_cast<QWidget*>(ListBox2)}) {
         hidden->setHidden(true);
     }
 
@@ -223,7 +207,7 @@ void TForm2::CreateControls()
 
     // Tab order: the keys, Reset, the formula; c, z; the results; commands and lists.
     QList<QWidget*> chain;
-    for (const char* name : kKeyTabOrder) chain << keys.value(QLatin1String(name));
+    for (const std::size_t key : kKeyTabOrder) chain << keys[key];
     chain << BitBtn1 << Edit7 << Edit3 << Edit4 << Edit1 << Edit2 << Edit6 << Edit5 << Button1 << ListBox1 << Button3
           << ListBox2;
     for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -360,14 +344,9 @@ void TForm2::SyncView()
     ShowIf(Panel1, view.Panel1Visible);
     ShowIf(Panel2, view.Panel2Visible);
     ShowIf(Panel3, view.Panel3Visible);
-    ShowIf(Shape1, view.Shape1Visible);
-    ShowIf(Shape3, view.Shape3Visible);
-    ShowIf(Shape4, view.Shape4Visible);
-    ShowIf(Shape7, view.Shape7Visible);
-    ShowIf(Image2, view.Image2Visible);
-    ShowIf(Image3, view.Image3Visible);
-    ShowIf(Image4, view.Image4Visible);
-    ShowIf(Image5, view.Image5Visible);
+    for (std::size_t i = 0; i < kConnectors.size(); ++i) {
+        if (kConnectors[i].Visible) ShowIf(m_connectors[i], view.*kConnectors[i].Visible);
+    }
 
     ApplyWindowWidth(view.WindowWidth);
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
 #include <QUrl>
@@ -87,14 +88,8 @@ private:
     QLabel* Panel1 = nullptr;
     QLabel* Panel2 = nullptr;
     QLabel* Panel3 = nullptr;
-    QWidget* Shape1 = nullptr;
-    QWidget* Shape3 = nullptr;
-    QWidget* Shape4 = nullptr;
-    QWidget* Shape7 = nullptr;
-    QWidget* Image2 = nullptr;
-    QWidget* Image3 = nullptr;
-    QWidget* Image4 = nullptr;
-    QWidget* Image5 = nullptr;
+    // The bars and arrows, in the order of their layout rows.
+    std::vector<QWidget*> m_connectors;
     QAction* reset1 = nullptr;
     QAction* Automatischbertragen1 = nullptr;
     QAction* Hilfe1 = nullptr;
@@ -104,8 +99,5 @@ private:
     std::size_t m_shown1 = 0;
     std::size_t m_shown2 = 0;
 };
-
-/// The main window, known from before its creation handler runs until it is destroyed.
-extern TForm2* Form2;
 
 }  // namespace orbitula

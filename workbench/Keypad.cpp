@@ -7,35 +7,6 @@
 
 namespace orbitula {
 
-const std::array<TKeypadKey, 26> KeypadKeys = {{
-    {"Butz", u"z", u"z"},
-    {"Butc", u"c", u"c"},
-    {"Babs", u"abs", u"abs("},
-    {"Bconj", u"conj", u"conj("},
-    {"Bre", u"re", u"re("},
-    {"Bim", u"im", u"im("},
-    {"Bplus", u"+", u"+"},
-    {"Bminus", u"-", u"-"},
-    {"Bmal", u"*", u"*"},
-    {"Bdurch", u"/", u"/"},
-    {"Bsin", u"sin", u"sin("},
-    {"Bcos", u"cos", u"cos("},
-    {"Btan", u"tan", u"tan("},
-    {"Bcotan", u"cotan", u"cotan("},
-    {"Bhoch", u"^", u"^"},
-    {"Bklauf", u"(", u"("},
-    {"Bklzu", u")", u")"},
-    {"BKomma", u",", u","},
-    {"Bsinh", u"sinh", u"sinh("},
-    {"Bcosh", u"cosh", u"cosh("},
-    {"Btanh", u"tanh", u"tanh("},
-    {"Bcotanh", u"cotanh", u"cotanh("},
-    {"Bsqrt", u"sqrt", u"sqrt("},
-    {"Bsqr", u"sqr", u"sqr("},
-    {"Bexp", u"exp", u"exp("},
-    {"Bln", u"ln", u"ln("},
-}};
-
 const TKeypadKey* FindKeypadKey(std::string_view name)
 {
     const auto it = std::find_if(KeypadKeys.begin(), KeypadKeys.end(),

@@ -19,7 +19,44 @@ struct TKeypadKey {
 };
 
 /// The 26 keys, row by row as they stand on the keypad.
-extern const std::array<TKeypadKey, 26> KeypadKeys;
+inline constexpr std::array<TKeypadKey, 26> KeypadKeys = {{
+    {"Butz", u"z", u"z"},
+    {"Butc", u"c", u"c"},
+    {"Babs", u"abs", u"abs("},
+    {"Bconj", u"conj", u"conj("},
+    {"Bre", u"re", u"re("},
+    {"Bim", u"im", u"im("},
+    {"Bplus", u"+", u"+"},
+    {"Bminus", u"-", u"-"},
+    {"Bmal", u"*", u"*"},
+    {"Bdurch", u"/", u"/"},
+    {"Bsin", u"sin", u"sin("},
+    {"Bcos", u"cos", u"cos("},
+    {"Btan", u"tan", u"tan("},
+    {"Bcotan", u"cotan", u"cotan("},
+    {"Bhoch", u"^", u"^"},
+    {"Bklauf", u"(", u"("},
+    {"Bklzu", u")", u")"},
+    {"BKomma", u",", u","},
+    {"Bsinh", u"sinh", u"sinh("},
+    {"Bcosh", u"cosh", u"cosh("},
+    {"Btanh", u"tanh", u"tanh("},
+    {"Bcotanh", u"cotanh", u"cotanh("},
+    {"Bsqrt", u"sqrt", u"sqrt("},
+    {"Bsqr", u"sqr", u"sqr("},
+    {"Bexp", u"exp", u"exp("},
+    {"Bln", u"ln", u"ln("},
+}};
+
+/// The index of the key with that name; in a constant expression, a name that
+/// is no key stops the build.
+consteval std::size_t KeyIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < KeypadKeys.size(); ++i) {
+        if (name == KeypadKeys[i].Name) return i;
+    }
+    throw "no keypad key of that name";
+}
 
 /// The key with that name (exact, case-sensitive), or null.
 const TKeypadKey* FindKeypadKey(std::string_view name);
