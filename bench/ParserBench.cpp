@@ -7,7 +7,6 @@
 
 #include <sys/resource.h>
 
-#include <random>
 #include <string>
 
 #include "parser/CQParser.h"
@@ -18,8 +17,8 @@ namespace {
 using orbitula::TComplex;
 using orbitula::TCQParser;
 using orbitula::test::Fill;
-using orbitula::test::kFieldLength;
 using orbitula::test::Nest;
+using orbitula::test::RandomTokens;
 
 void BM_CompileEvaluateSquarePlusC(benchmark::State& state)
 {
@@ -48,18 +47,6 @@ void BM_EvaluateSquarePlusC(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EvaluateSquarePlusC);
-
-std::u16string RandomMix()
-{
-    const std::u16string_view tokens[] = {u"z", u"c", u"2", u",", u"+", u"-", u"*", u"/", u"^",
-                                          u"(", u")", u" ", u"sin", u"sqrt", u"exp", u"x"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
-    std::u16string text;
-    while (text.size() < kFieldLength) text += tokens[pick(random)];
-    text.resize(kFieldLength);
-    return text;
-}
 
 double PeakRssMiB()
 {
@@ -100,6 +87,6 @@ BENCHMARK_CAPTURE(CompileEvaluateLong, KeywordRun, Fill(u"", u"sin", u"z"))->Uni
 BENCHMARK_CAPTURE(CompileEvaluateLong, MinusRun, Fill(u"", u"-", u"z"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CompileEvaluateLong, RejectedNumbers, Fill(u"x", u"+x", u""))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CompileEvaluateLong, OneHugeNumber, Fill(u"", u"9", u""))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompileEvaluateLong, RandomMix, RandomMix())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompileEvaluateLong, RandomMix, RandomTokens(7))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/Errors.h"
 #include "runtime/NumText.h"
 
 namespace orbitula::cli {
@@ -46,13 +47,6 @@ std::string JsonString(std::u16string_view text)
 // Malformed UTF-8 arrives here as U+FFFD, so the output is always UTF-8.
 std::string JsonString(std::string_view utf8) { return JsonString(FromUtf8(utf8)); }
 
-std::string BoxText(std::string_view message)
-{
-    std::string out(message);
-    // In UTF-8 a last byte above '.' is either a higher ASCII character or
-    // part of a character beyond ASCII: both get the full stop.
-    if (!out.empty() && static_cast<unsigned char>(out.back()) > static_cast<unsigned char>('.')) out += '.';
-    return out;
-}
+std::string BoxText(std::string_view message) { return ToUtf8(WithClosingPeriod(FromUtf8(message))); }
 
 }  // namespace orbitula::cli

@@ -12,8 +12,7 @@ namespace orbitula::cli {
 std::string JsonString(std::string_view utf8);
 std::string JsonString(std::u16string_view text);
 
-/// A message as the error box shows it: a "." appended unless the text is
-/// empty or ends in "." or a character of lower code.
+/// A message (UTF-8) as the error box shows it, by the closing-period rule.
 std::string BoxText(std::string_view message);
 
 }  // namespace orbitula::cli

@@ -66,6 +66,26 @@ struct Args {
 
 std::u16string Text(std::string_view utf8) { return FromUtf8(utf8); }
 
+// The texts given with --z RE IM and --c RE IM; unset where not given.
+struct StartTexts {
+    std::optional<std::u16string> zRe, zIm, cRe, cIm;
+
+    /// Takes the two values after --z or --c; false for any other option.
+    bool Take(std::string_view option, Args& args)
+    {
+        if (option == "--z") {
+            zRe = Text(args.Take("--z needs RE and IM"));
+            zIm = Text(args.Take("--z needs RE and IM"));
+        } else if (option == "--c") {
+            cRe = Text(args.Take("--c needs RE and IM"));
+            cIm = Text(args.Take("--c needs RE and IM"));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
 void PrintLine(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -82,32 +102,22 @@ std::string Hex(double d)
 int RunEval(Args& args)
 {
     const std::u16string formula = Text(args.Take("eval needs a FORMULA"));
-    std::u16string zRe = u"0", zIm = u"0", cRe = u"0", cIm = u"0";
+    StartTexts start;
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
-        if (option == "--z") {
-            zRe = Text(args.Take("--z needs RE and IM"));
-            zIm = Text(args.Take("--z needs RE and IM"));
-        } else if (option == "--c") {
-            cRe = Text(args.Take("--c needs RE and IM"));
-            cIm = Text(args.Take("--c needs RE and IM"));
-        } else {
-            throw UsageError{"eval: unexpected argument " + cli::JsonString(option)};
-        }
+        if (!start.Take(option, args)) throw UsageError{"eval: unexpected argument " + cli::JsonString(option)};
     }
 
     TCQParser parser;
     try {
-        ReadNumberFields(parser, zRe, zIm, cRe, cIm);
+        ReadNumberFields(parser, start.zRe.value_or(u"0"), start.zIm.value_or(u"0"), start.cRe.value_or(u"0"),
+                         start.cIm.value_or(u"0"));
     } catch (const std::exception& e) {
         PrintLine("{\"error\":" + cli::JsonString(cli::BoxText(e.what())) + "}");
         return 1;
     }
     TComplex r{};
-    try {
-        parser.Compile(formula);
-        parser.Evaluate(r);
-    } catch (...) {
+    if (!TryEvaluate(parser, formula, r)) {
         PrintLine("{\"notice\":" + cli::JsonString(EvaluationNotice) + "}");
         return 1;
     }
@@ -151,19 +161,15 @@ std::size_t Width(const std::string& utf8)
 
 int RunSequence(Args& args)
 {
-    std::optional<std::u16string> formula, zRe, zIm, cRe, cIm;
+    std::optional<std::u16string> formula;
+    StartTexts start;
     std::optional<long> steps;
     bool automatic = false;
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
+        if (start.Take(option, args)) continue;
         if (option == "--formula") {
             formula = Text(args.Take("--formula needs F"));
-        } else if (option == "--z") {
-            zRe = Text(args.Take("--z needs RE and IM"));
-            zIm = Text(args.Take("--z needs RE and IM"));
-        } else if (option == "--c") {
-            cRe = Text(args.Take("--c needs RE and IM"));
-            cIm = Text(args.Take("--c needs RE and IM"));
         } else if (option == "--steps") {
             steps = ParseSteps(args.Take("--steps needs N"));
         } else if (option == "--auto") {
@@ -187,10 +193,10 @@ int RunSequence(Args& args)
         if (text && *text != wb.FieldText(field)) wb.EditField(field, *text);
     };
     type(TField::Edit7, formula);
-    type(TField::Edit1, zRe);
-    type(TField::Edit2, zIm);
-    type(TField::Edit3, cRe);
-    type(TField::Edit4, cIm);
+    type(TField::Edit1, start.zRe);
+    type(TField::Edit2, start.zIm);
+    type(TField::Edit3, start.cRe);
+    type(TField::Edit4, start.cIm);
 
     try {
         if (steps) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "runtime/Errors.h"
+
 namespace orbitula {
 
 namespace {
@@ -47,8 +49,7 @@ QString ApplicationTitle()
 
 QString WithClosingPeriod(const QString& message)
 {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-    return message;
+    return QString::fromStdU16String(WithClosingPeriod(message.toStdU16String()));
 }
 
 QString ErrorMessage(std::exception_ptr error)

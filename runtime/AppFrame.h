@@ -19,8 +19,7 @@ QString TitleFromExecutablePath(const QString& path);
 /// running executable if no TApplication exists). Caption of both dialogs.
 QString ApplicationTitle();
 
-/// The text an error box shows for a message: a "." is appended when the last
-/// character's code is above that of "."; anything else is left as it is.
+/// The closing-period rule of runtime/Errors.h for a QString.
 QString WithClosingPeriod(const QString& message);
 
 /// The message an error carries (what() read as UTF-8; empty for a non-standard exception).

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orbitula {
 
@@ -36,5 +37,9 @@ public:
 
 /// The German message of a fault kind, UTF-8.
 const char* FaultMessage(Fault kind) noexcept;
+
+/// The text an error box shows for a message: a "." is appended when the last
+/// character's code is above that of "."; anything else is left as it is.
+std::u16string WithClosingPeriod(std::u16string_view message);
 
 }  // namespace orbitula

@@ -367,18 +367,6 @@ TEST(CQParser, TreesFarDeeperThanTheCallStackEvaluateAndRelease)
     leftDeep.reset();  // the destructor takes the same way
 }
 
-std::u16string RandomText(std::uint32_t seed)
-{
-    const std::u16string_view tokens[] = {u"z", u"c", u"2", u",", u"+", u"-", u"*", u"/", u"^",
-                                          u"(", u")", u" ", u"sin", u"sqrt", u"exp", u"x"};
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
-    std::u16string text;
-    while (text.size() < kFieldLength) text += tokens[pick(random)];
-    text.resize(kFieldLength);
-    return text;
-}
-
 enum class Outcome { Value, Formula, Arithmetic, Any };
 
 struct LongRow {
@@ -415,9 +403,9 @@ TEST(CQParser, FormulasAsLongAsAnEditFieldCompileAndEvaluate)
          Outcome::Formula, 0},
         {"HugeNumber", [] { return Fill(u"", u"9", u""); }, {1, 0}, Outcome::Formula, 0},
         {"RejectedNumbers", [] { return Fill(u"x", u"+x", u""); }, {1, 0}, Outcome::Formula, 0},
-        {"Random1", [] { return RandomText(1); }, {0.5, 0.5}, Outcome::Any, 0},
-        {"Random2", [] { return RandomText(2); }, {0.5, 0.5}, Outcome::Any, 0},
-        {"Random3", [] { return RandomText(3); }, {0.5, 0.5}, Outcome::Any, 0},
+        {"Random1", [] { return RandomTokens(1); }, {0.5, 0.5}, Outcome::Any, 0},
+        {"Random2", [] { return RandomTokens(2); }, {0.5, 0.5}, Outcome::Any, 0},
+        {"Random3", [] { return RandomTokens(3); }, {0.5, 0.5}, Outcome::Any, 0},
     };
     for (const LongRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,19 @@ inline std::u16string Nest(std::u16string_view open, std::u16string_view middle,
     text += middle;
     for (std::size_t i = 0; i < count; ++i) text += close;
     text.resize(kFieldLength, u' ');
+    return text;
+}
+
+/// A field full of formula tokens (and a stray letter) drawn at random from seed.
+inline std::u16string RandomTokens(std::uint32_t seed)
+{
+    const std::u16string_view tokens[] = {u"z", u"c", u"2", u",", u"+", u"-", u"*", u"/", u"^",
+                                          u"(", u")", u" ", u"sin", u"sqrt", u"exp", u"x"};
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
+    std::u16string text;
+    while (text.size() < kFieldLength) text += tokens[pick(random)];
+    text.resize(kFieldLength);
     return text;
 }
 

@@ -6,8 +6,6 @@
 //   orbitula_probe autogen [RUNS]        time of "Automatisch Folge erzeugen", 1000 passes
 //   orbitula_probe screenshot FILE.png   the wide window after a few transfers
 #include <algorithm>
-#include <cfenv>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,7 +14,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +21,7 @@
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "workbench/Form2.h"
+#include "workbench/Startup.h"
 
 using namespace orbitula;
 
@@ -79,12 +77,11 @@ void Settle()
 
 int main(int argc, char** argv)
 {
-    std::fesetround(FE_TONEAREST);
+    const auto started = StartApplication(argc, argv);
+    if (!started) return EXIT_FAILURE;
+    TApplication& app = *started;
     // Measurements and screenshot in the German setting of the default texts.
     SetDecimalSeparator(u',');
-    TApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbitula.png")));
 
     const std::string mode = argc > 1 ? argv[1] : "";
     TForm2 form;

@@ -49,6 +49,17 @@ void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string
     parser.C.Im = Store(ParseReal(cIm));
 }
 
+bool TryEvaluate(TCQParser& parser, std::u16string_view formula, TComplex& result)
+{
+    try {
+        parser.Compile(formula);
+        parser.Evaluate(result);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 TWorkbench::TWorkbench(int windowWidth)
 {
     FView.Edit3 = DefaultCRe();
@@ -149,14 +160,7 @@ bool TWorkbench::EvaluateFormula(TComplex& result)
     // The formula is read only now: the input step may have run reactions.
     // Returning instead of recovering in the handler keeps the host's notice
     // outside an active exception.
-    try {
-        const std::u16string formula = FView.Edit7;
-        Parser->Compile(formula);
-        Parser->Evaluate(result);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return TryEvaluate(*Parser, FView.Edit7, result);
 }
 
 void TWorkbench::RecoverFromFailure(bool emptyResults)

@@ -32,6 +32,10 @@ void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string
 std::u16string DefaultCRe();
 std::u16string DefaultCIm();
 
+/// Compiles the formula into the parser and evaluates it for the parser's
+/// variables. False on any error of either; the caller then shows EvaluationNotice.
+bool TryEvaluate(TCQParser& parser, std::u16string_view formula, TComplex& result);
+
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
 /// What the host is told when a formula cannot be compiled or evaluated.
