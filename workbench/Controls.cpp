@@ -33,7 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(Tahoma(pixels, bold));
+    label->setFont(DesignFont(pixels, bold));
     // Otherwise the text takes ButtonText from the group box's background role.
     label->setForegroundRole(QPalette::WindowText);
     SetTextColour(label, QPalette::WindowText, colour);
@@ -45,7 +45,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, QRgb background, QRgb text)
 {
     auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
-    edit->setFont(Tahoma(11, false));
+    edit->setFont(DesignFont(11, false));
     SetBackground(edit, QPalette::Base, background);
     SetTextColour(edit, QPalette::Text, text);
     return edit;
@@ -71,7 +71,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
                         int height, int pixels, bool bold, QRgb colour)
 {
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
-    button->setFont(Tahoma(pixels, bold));
+    button->setFont(DesignFont(pixels, bold));
     SetTextColour(button, QPalette::ButtonText, colour);
     // Opaque, so that a connector bar running underneath stays covered.
     button->setAutoFillBackground(true);
@@ -84,7 +84,7 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& captio
                         int height)
 {
     auto* box = Place(new TGroupBox(caption, parent), name, left, top, width, height);
-    box->setFont(Tahoma(11, true));
+    box->setFont(DesignFont(11, true));
     box->setAutoFillBackground(true);
     box->setBackgroundRole(QPalette::Button);
     return box;

@@ -78,7 +78,7 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);  // the menu belongs above the client area
-    bar->setFont(Tahoma(11, false));
+    bar->setFont(DesignFont(11, false));
     reset1 = bar->addAction(QStringLiteral("Alles zur\u00FCcksetzen"));
     reset1->setObjectName(QStringLiteral("reset1"));
     Automatischbertragen1 = bar->addAction(QStringLiteral("Automatisch Folge erzeugen"));
@@ -135,7 +135,7 @@ void TForm2::CreateControls()
     GroupBox1 = MakeGroupBox(m_client, "GroupBox1", QStringLiteral("Funktionsgleichung (Formel) "), 14, 116, 305, 177);
     MakeLabel(GroupBox1, "Label4", QStringLiteral("f(z,c)="), 13, 24, 13, true, kWindowText);
     Edit7 = Place(new TFormulaEdit(GroupBox1), "Edit7", 64, 20, 233, 24);
-    Edit7->setFont(Tahoma(13, true));
+    Edit7->setFont(DesignFont(13, true));
     SetBackground(Edit7, QPalette::Base, kWhite);
 
     std::array<QPushButton*, KeypadKeys.size()> keys{};
@@ -174,20 +174,20 @@ void TForm2::CreateControls()
     for (QLabel* panel : {Panel1, Panel2}) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
-        panel->setFont(Tahoma(13, true));
+        panel->setFont(DesignFont(13, true));
         SetTextColour(panel, QPalette::WindowText, kGreen);
     }
     ListBox1 = Place(new QListWidget(m_client), "ListBox1", 400, 51, 289, 366);
     ListBox2 = Place(new QListWidget(m_client), "ListBox2", 696, 51, 225, 366);
     for (QListWidget* list : {ListBox1, ListBox2}) {
-        list->setFont(Tahoma(11, false));
+        list->setFont(DesignFont(11, false));
         SetTextColour(list, QPalette::Text, kGreen);
         list->setUniformItemSizes(true);  // no measuring of each appended entry
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
     Panel3->setBackgroundRole(QPalette::Window);
-    Panel3->setFont(Tahoma(11, true));
+    Panel3->setFont(DesignFont(11, true));
 
     for (QWidget* hidden : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel2),
                             static_cast<QWidget*>(Panel3), static_cast<QWidget*>(ListBox1),

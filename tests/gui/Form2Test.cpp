@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include "runtime/NumText.h"
 #include "tests/Support.h"
 #include "workbench/Form2.h"
+#include "workbench/Keypad.h"
 #include "workbench/Pictures.h"
 
 using namespace orbitula;
@@ -82,6 +84,41 @@ public:
 public slots:
     void open(const QUrl& url) { Urls << url; }
 };
+
+/// The ink across the stem of an "l" at 40 px in a face, in pixels.
+double StemAt40(QFont font)
+{
+    font.setPixelSize(40);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(16, 52, QStringLiteral("l"));
+    painter.end();
+    const int row = 52 - QFontMetrics(font).xHeight() / 2;
+    double ink = 0;
+    for (int x = 0; x < image.width(); ++x) ink += (255 - qGray(image.pixel(x, row))) / 255.0;
+    return ink;
+}
+
+/// The ink of a text drawn in a font, in pixels.
+double Ink(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 4 + metrics.ascent(), text);
+    painter.end();
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    }
+    return ink;
+}
 
 class ThrowingObject : public QObject {
 public:
@@ -349,6 +386,32 @@ private slots:
         for (QGroupBox* box : form->findChildren<QGroupBox*>()) {
             QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) + 8 <= box->width(),
                      qPrintable(box->objectName()));
+        }
+    }
+
+    void boldCaptionsLookBold()
+    {
+        // Every caption the design sets in bold, in the face and size the window gives it.
+        QList<QWidget*> bold;
+        for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "Label1", "Label2", "Label4", "Edit7",
+                                 "Button1", "Button3", "Panel1", "Panel2", "Panel3"}) {
+            bold << Get(name);
+        }
+        for (const TKeypadKey& key : KeypadKeys) bold << Get(key.Name);
+        QFont regular(QStringLiteral("Tahoma"));
+        const double regularStem = StemAt40(regular);
+        for (QWidget* widget : bold) {
+            const QFont font = widget->font();
+            QVERIFY2(font.bold(), qPrintable(widget->objectName()));
+            // The stems, not only the widths: a face that is merely wider fails here.
+            const double stem = StemAt40(font);
+            QVERIFY2(stem >= 1.5 * regularStem, qPrintable(QStringLiteral("%1: stem %2 px, regular %3 px")
+                                                               .arg(widget->objectName()).arg(stem).arg(regularStem)));
+            // And at the size shown, a text carries clearly more ink than in the regular face.
+            const QString sample = QStringLiteral("Zahlenfolge 1. Rechne");
+            regular.setPixelSize(font.pixelSize());
+            const double ratio = Ink(sample, font) / Ink(sample, regular);
+            QVERIFY2(ratio >= 1.3, qPrintable(QStringLiteral("%1: ink ratio %2").arg(widget->objectName()).arg(ratio)));
         }
     }
 
