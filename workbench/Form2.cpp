@@ -18,6 +18,7 @@
 #include "runtime/NumText.h"
 #include "workbench/Connector.h"
 #include "workbench/Controls.h"
+#include "workbench/EntryList.h"
 #include "workbench/FormLayout.h"
 #include "workbench/FormulaEdit.h"
 #include "workbench/Fonts.h"
@@ -46,21 +47,6 @@ bool ShowText(QLineEdit* edit, const std::u16string& text)
     if (edit->text() == shown) return false;
     edit->setText(shown);
     return true;
-}
-
-// Appends what is new; starts over when the workbench emptied the list since.
-void ShowEntries(QListWidget* list, const std::vector<std::u16string>& entries, bool restart, std::size_t& shown)
-{
-    if (restart || entries.size() < shown) {
-        list->clear();
-        shown = 0;
-    }
-    if (entries.size() == shown) return;
-    QStringList added;
-    added.reserve(static_cast<qsizetype>(entries.size() - shown));
-    for (std::size_t i = shown; i < entries.size(); ++i) added << QString::fromStdU16String(entries[i]);
-    list->addItems(added);
-    shown = entries.size();
 }
 
 }  // namespace
@@ -177,12 +163,11 @@ void TForm2::CreateControls()
         panel->setFont(DesignFont(13, true));
         SetTextColour(panel, QPalette::WindowText, kGreen);
     }
-    ListBox1 = Place(new QListWidget(m_client), "ListBox1", 400, 51, 289, 366);
-    ListBox2 = Place(new QListWidget(m_client), "ListBox2", 696, 51, 225, 366);
-    for (QListWidget* list : {ListBox1, ListBox2}) {
+    ListBox1 = Place(new TEntryList(m_client), "ListBox1", 400, 51, 289, 366);
+    ListBox2 = Place(new TEntryList(m_client), "ListBox2", 696, 51, 225, 366);
+    for (TEntryList* list : {ListBox1, ListBox2}) {
         list->setFont(DesignFont(11, false));
         SetTextColour(list, QPalette::Text, kGreen);
-        list->setUniformItemSizes(true);  // no measuring of each appended entry
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
@@ -325,8 +310,8 @@ void TForm2::SyncView()
 
     const bool restart = view.ListGeneration != m_shownGeneration;
     m_shownGeneration = view.ListGeneration;
-    ShowEntries(ListBox1, view.ListBox1, restart, m_shown1);
-    ShowEntries(ListBox2, view.ListBox2, restart, m_shown2);
+    ListBox1->ShowEntries(view.ListBox1, restart);
+    ListBox2->ShowEntries(view.ListBox2, restart);
 
     const QString banner = QString::fromStdU16String(view.Panel3);
     if (Panel3->text() != banner) Panel3->setText(banner);

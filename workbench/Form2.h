@@ -19,12 +19,12 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace orbitula {
 
 struct TKeypadKey;
+class TEntryList;
 class TFormulaEdit;
 
 class TForm2 : public QMainWindow {
@@ -83,8 +83,8 @@ private:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button3 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QListWidget* ListBox2 = nullptr;
+    TEntryList* ListBox1 = nullptr;
+    TEntryList* ListBox2 = nullptr;
     QLabel* Panel1 = nullptr;
     QLabel* Panel2 = nullptr;
     QLabel* Panel3 = nullptr;
@@ -94,10 +94,8 @@ private:
     QAction* Automatischbertragen1 = nullptr;
     QAction* Hilfe1 = nullptr;
 
-    // What the lists show, so that SyncView appends only new entries.
+    // The list generation shown, so that SyncView appends only new entries.
     std::uint64_t m_shownGeneration = 0;
-    std::size_t m_shown1 = 0;
-    std::size_t m_shown2 = 0;
 };
 
 }  // namespace orbitula

@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "runtime/AppFrame.h"
 #include "runtime/Errors.h"
@@ -656,6 +658,50 @@ private slots:
         Click("Button3");
         QCOMPARE(Entries("ListBox1"), QStringList{QStringLiteral("z0 = 2 + i* 0")});
         QCOMPARE(Entries("ListBox2"), QStringList{QStringLiteral("|z0| = 2")});
+    }
+
+    void longEntriesAreReadableInFull()
+    {
+        // z0 = 0, z1 = c, z2 = 0: the longest entry neither first nor last, and
+        // wider than the sequence list.
+        Retype("Edit7", QStringLiteral("c-z"));
+        Retype("Edit3", QStringLiteral("-6,96353698147609E27"));
+        Retype("Edit4", QStringLiteral("-4,39127617053566E27"));
+        Retype("Edit1", QStringLiteral("0"));
+        for (int i = 0; i < 2; ++i) {
+            Click("Button1");
+            Click("Button3");
+        }
+        QCOMPARE(Entries("ListBox1").size(), 3);
+        for (const char* name : {"ListBox1", "ListBox2"}) {
+            QListWidget* list = List(name);
+            QTest::qWait(1);  // the delayed layout
+            const QFontMetrics metrics(list->font());
+            int widest = 0;
+            QListWidgetItem* longest = nullptr;
+            for (int i = 0; i < list->count(); ++i) {
+                const int advance = metrics.horizontalAdvance(list->item(i)->text());
+                if (advance > widest) {
+                    widest = advance;
+                    longest = list->item(i);
+                }
+            }
+            // The sequence list is the one whose entries outgrow it.
+            if (QLatin1String(name) == QLatin1String("ListBox1")) QVERIFY(widest > list->viewport()->width());
+            // Scrolled to the end, the longest entry ends inside the view.
+            QScrollBar* bar = list->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            const QRect rect = list->visualItemRect(longest);
+            QVERIFY2(rect.width() >= widest, name);
+            QVERIFY2(rect.left() + widest <= list->viewport()->width(), name);
+
+            // Hovering an entry shows it whole.
+            bar->setValue(0);
+            QHelpEvent hover(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+            QApplication::sendEvent(list->viewport(), &hover);
+            QTRY_COMPARE(QToolTip::text(), longest->text());
+            QToolTip::hideText();
+        }
     }
 
     void bannerColoursFollowTheModulus_data()
