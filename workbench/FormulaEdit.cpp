@@ -2,12 +2,15 @@
 
 #include <QPainter>
 
+#include "workbench/SuperscriptMend.h"
+
 namespace orbitula {
 
 TFormulaEdit::TFormulaEdit(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
     setTextMargins(3, 3, 3, 3);
+    setValidator(new TSuperscriptMend(this));
 }
 
 void TFormulaEdit::Selection(int& start, int& length) const

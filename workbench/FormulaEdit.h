@@ -8,7 +8,8 @@ namespace orbitula {
 /// The formula field. A Qt line edit drops its selection when it loses the
 /// focus; this one remembers it, so a keypad key (or the keyboard's way to a
 /// key) still replaces what the user had selected. Drawn with a flat raised
-/// bevel of 3 pixels instead of a frame.
+/// bevel of 3 pixels instead of a frame. A superscript digit typed or pasted
+/// into it arrives as "^" and the digit.
 class TFormulaEdit : public QLineEdit {
 public:
     explicit TFormulaEdit(QWidget* parent);

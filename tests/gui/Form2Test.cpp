@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -570,6 +571,46 @@ private slots:
         QCOMPARE(edit7->cursorPosition(), caret);
         QVERIFY(!edit7->hasSelectedText());
         QCOMPARE(Entries("ListBox1").size(), listsKept ? 1 : 0);
+    }
+
+    void superscriptDigitsBecomePowers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("caret");
+        // As the dead circumflex and "2" compose on a German keyboard under X11.
+        QTest::newRow("typed square") << QStringLiteral("z\u00B2+c") << false << "z^2+c" << 5;
+        QTest::newRow("typed cube") << QStringLiteral("z\u00B3") << false << "z^3" << 3;
+        QTest::newRow("pasted, every digit")
+            << QStringLiteral("z\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079") << true
+            << "z^0^1^2^3^4^5^6^7^8^9" << 21;
+        QTest::newRow("other characters stay") << QStringLiteral("z^2+c\u00B7\u00BD") << false
+                                               << QStringLiteral("z^2+c\u00B7\u00BD") << 7;
+    }
+    void superscriptDigitsBecomePowers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, formula);
+        QFETCH(int, caret);
+        QLineEdit* edit7 = Edit("Edit7");
+        edit7->setFocus();
+        edit7->selectAll();
+        QTest::keyClick(edit7, Qt::Key_Delete);
+        if (pasted) {
+            QApplication::clipboard()->setText(typed);
+            QTest::keyClick(edit7, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, edit7, Qt::Key_unknown, QString(c), {});
+        }
+        QCOMPARE(edit7->text(), formula);
+        QCOMPARE(View().Edit7, formula.toStdU16String());  // reached the workbench as the user's edit
+        QCOMPARE(edit7->cursorPosition(), caret);
+        if (formula == QStringLiteral("z^2+c")) {
+            Click("Button1");
+            QCOMPARE(Edit("Edit5")->text(), QStringLiteral("0,2"));
+        }
     }
 
     void keypadKeepsTheFormulaSelectionWhileAnotherFieldHasFocus()
