@@ -21,6 +21,7 @@
 #include "workbench/EntryList.h"
 #include "workbench/FormLayout.h"
 #include "workbench/FormulaEdit.h"
+#include "workbench/HelpWindow.h"
 #include "workbench/Fonts.h"
 #include "workbench/Keypad.h"
 #include "workbench/Pictures.h"
@@ -243,15 +244,24 @@ void TForm2::Automatischbertragen1Click() { Guarded([this] { m_workbench->AutoGe
 
 void TForm2::Hilfe1Click()
 {
-    // Whether a browser opened is not examined; a failure shows nothing.
     const QUrl address = HelpAddress();
-    if (!address.isEmpty()) QDesktopServices::openUrl(address);
+    if (!address.isEmpty() && QDesktopServices::openUrl(address)) return;
+    // No browser or no launcher: the bundled page in a window of our own.
+    if (!m_help) m_help = new THelpWindow(this, BundledHelpPage());
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 QUrl TForm2::HelpAddress()
 {
     const QString configured = QStringLiteral(ORBITULA_HELP_URL);
     if (!configured.isEmpty()) return QUrl(configured);
+    return BundledHelpPage();
+}
+
+QUrl TForm2::BundledHelpPage()
+{
     const QString dir = QCoreApplication::applicationDirPath();
     for (const char* relative : {"help/tutorial/f_you.html", ORBITULA_INSTALLED_HELP}) {
         const QFileInfo page(dir + u'/' + QLatin1String(relative));

@@ -26,6 +26,7 @@ namespace orbitula {
 struct TKeypadKey;
 class TEntryList;
 class TFormulaEdit;
+class THelpWindow;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT
@@ -40,9 +41,12 @@ public:
 
     const TWorkbench& Workbench() const { return *m_workbench; }
 
-    /// What "Online-Hilfe" opens: the build's help address, else the bundled
-    /// page next to the program or in its installed data; empty when none.
+    /// What "Online-Hilfe" opens: the build's help address, else the bundled page.
     static QUrl HelpAddress();
+    /// The bundled help page next to the program or in its installed data;
+    /// empty when there is none. Shown in a window of our own when the desktop
+    /// cannot open the help address.
+    static QUrl BundledHelpPage();
 
     // Event handlers, named after control and event. None catches an error of
     // the workbench: it goes to the application frame's error box.
@@ -93,6 +97,7 @@ private:
     QAction* reset1 = nullptr;
     QAction* Automatischbertragen1 = nullptr;
     QAction* Hilfe1 = nullptr;
+    THelpWindow* m_help = nullptr;  // made at the first failed opening
 
     // The list generation shown, so that SyncView appends only new entries.
     std::uint64_t m_shownGeneration = 0;

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
 
@@ -848,6 +849,34 @@ private slots:
         QCOMPARE(Menu("Hilfe1")->statusTip(), recorder.Urls.front().toString());
         QCOMPARE(form->width(), 394);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(form->findChild<QTextBrowser*>(QStringLiteral("HelpWindow")), nullptr);
+    }
+
+    void helpShowsTheBundledPageItselfWhereTheDesktopCannot()
+    {
+        // Qt's offscreen platform opens no address, like a system without a browser.
+        QVERIFY(!QDesktopServices::openUrl(TForm2::HelpAddress()));
+        ClickMenu("Hilfe1");
+        auto* help = form->findChild<QTextBrowser*>(QStringLiteral("HelpWindow"));
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->isWindow());
+        QCOMPARE(help->source(), TForm2::BundledHelpPage());
+        QVERIFY(help->toPlainText().contains(QStringLiteral("Die Formelsprache")));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+        // A link inside the page leads to its place.
+        help->setFocus();
+        QTest::keyClick(help, Qt::Key_Tab);
+        QTest::keyClick(help, Qt::Key_Return);
+        QCOMPARE(help->source().fragment(), QStringLiteral("start"));
+        QCOMPARE(help->source().path(), TForm2::BundledHelpPage().path());
+
+        // Asked again, the same window comes forward.
+        help->close();
+        ClickMenu("Hilfe1");
+        QCOMPARE(form->findChildren<QTextBrowser*>().size(), 1);
+        QVERIFY(help->isVisible());
     }
 
     void tabOrderLinksTheGroups()
