@@ -16,6 +16,7 @@
 
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
+#include "workbench/AccessibleTexts.h"
 #include "workbench/Connector.h"
 #include "workbench/Controls.h"
 #include "workbench/EntryList.h"
@@ -133,6 +134,7 @@ void TForm2::CreateControls()
         // Clicking a key must leave the focus, and so the selection, in the formula field.
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, &key] { ButzClick(key); });
+        DescribeKey(button, key, look.Spoken);
         keys[look.Key] = button;
     }
     keys[KeyIndex("Butz")]->setToolTip(QStringLiteral("Funktionsgleichung..."));
@@ -190,6 +192,8 @@ void TForm2::CreateControls()
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { Edit1Change(edit); });
     }
     connect(Edit7, &QLineEdit::textEdited, this, &TForm2::AltEdit7Change);
+
+    DescribeForScreenReaders();
 
     // Tab order: the keys, Reset, the formula; c, z; the results; commands and lists.
     QList<QWidget*> chain;

@@ -66,6 +66,7 @@ protected:
 
 private:
     void CreateControls();
+    void DescribeForScreenReaders();
     void Guarded(const std::function<void()>& action);
     /// Brings every control in line with the view fields; writes only what differs.
     void SyncView();

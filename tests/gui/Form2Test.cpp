@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -877,6 +879,34 @@ private slots:
         ClickMenu("Hilfe1");
         QCOMPARE(form->findChildren<QTextBrowser*>().size(), 1);
         QVERIFY(help->isVisible());
+    }
+
+    void everyControlSpeaksGerman()
+    {
+        // Each field, key, button, list and the banner has its own name and a
+        // description, as the accessibility layer hands them to a screen reader.
+        QList<QWidget*> controls;
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>()) controls << edit;
+        for (QPushButton* button : form->findChildren<QPushButton*>()) controls << button;
+        for (QListWidget* list : form->findChildren<QListWidget*>()) controls << list;
+        controls << Get("Panel3");
+        QCOMPARE(controls.size(), 7 + 26 + 3 + 2 + 1);
+        QSet<QString> names;
+        for (QWidget* control : controls) {
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(spoken);
+            const QString name = spoken->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!spoken->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
+            names << name;
+        }
+        QCOMPARE(names.size(), controls.size());  // none is mistaken for another
+        const auto nameOf = [&](const char* control) {
+            return QAccessible::queryAccessibleInterface(Get(control))->text(QAccessible::Name);
+        };
+        QCOMPARE(nameOf("Edit3"), QStringLiteral("Realteil von c"));
+        QCOMPARE(nameOf("Bklauf"), QStringLiteral("Taste Klammer auf"));
+        QCOMPARE(nameOf("Bsin"), QStringLiteral("Taste sin"));
     }
 
     void tabOrderLinksTheGroups()
