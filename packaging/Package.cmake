@@ -26,11 +26,13 @@ scripts.")
 # The libraries the programs link come from dpkg-shlibdeps. It cannot see what
 # the window only names or loads at run time, so these are listed here: fonts-wine
 # has the fonts with Tahoma's metrics that the window's layout is measured in;
-# qt6-translations-l10n has Qt's German texts for its own dialogs and buttons.
+# fonts-dejavu-extra has the condensed bold face that stands in where Tahoma's
+# bold is no heavier than its regular face; qt6-translations-l10n has Qt's
+# German texts for its own dialogs and buttons.
 # Qt's X11 platform plugin and the compose input method (dead keys such as ^)
 # come with libqt6gui6, which shlibdeps finds; qt6-qpa-plugins only adds VNC.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-extra, qt6-translations-l10n")
 # "Online-Hilfe" hands the help page to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
