@@ -12,6 +12,7 @@
 
 #include "cli/Json.h"
 #include "cli/Script.h"
+#include "cli/SequenceFormat.h"
 #include "parser/CQParser.h"
 #include "runtime/NumText.h"
 #include "workbench/Workbench.h"
@@ -38,9 +39,13 @@ constexpr const char* kHelp =
     "      Blank lines and lines starting with # are skipped. An unknown command,\n"
     "      field or key stops with exit 2 and the line number on standard error.\n"
     "  orbitula-cli [--separator X] sequence [--formula F] [--z RE IM] [--c RE IM] [--steps N | --auto]\n"
+    "                                        [--format text|tsv|csv|json]\n"
     "      Types the given fields as a user would, then runs N transfers (each a compute and a\n"
     "      transfer; stops at the first failing one) or the automatic generation (the default);\n"
     "      prints both lists and the banner. Notices and errors go to standard error, exit 1.\n"
+    "      --format: text (the default) as above; tsv and csv the window's table n, Re(z),\n"
+    "      Im(z), |z| (csv: \";\" between fields where the separator is \",\", else \",\");\n"
+    "      json {\"entries\":[{\"n\",\"re\",\"im\",\"modulus\",\"entry\",\"modulus_entry\"}],\"banner\"}.\n"
     "  orbitula-cli --help | --version\n"
     "      Prints this text, or the version.\n"
     "\n"
@@ -151,20 +156,13 @@ long ParseSteps(std::string_view s)
     return n;
 }
 
-// Width in characters as a terminal counts them (one per code point).
-std::size_t Width(const std::string& utf8)
-{
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
 int RunSequence(Args& args)
 {
     std::optional<std::u16string> formula;
     StartTexts start;
     std::optional<long> steps;
     bool automatic = false;
+    auto format = cli::TSequenceFormat::Text;
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
         if (start.Take(option, args)) continue;
@@ -174,6 +172,10 @@ int RunSequence(Args& args)
             steps = ParseSteps(args.Take("--steps needs N"));
         } else if (option == "--auto") {
             automatic = true;
+        } else if (option == "--format") {
+            const auto named = cli::SequenceFormatNamed(args.Take("--format needs text, tsv, csv or json"));
+            if (!named) throw UsageError{"--format needs text, tsv, csv or json"};
+            format = *named;
         } else {
             throw UsageError{"sequence: unexpected argument " + cli::JsonString(option)};
         }
@@ -212,24 +214,8 @@ int RunSequence(Args& args)
         std::cerr << cli::BoxText(e.what()) << '\n';
     }
 
-    const auto& left = wb.View().ListBox1;
-    const auto& right = wb.View().ListBox2;
-    std::vector<std::string> lefts;
-    std::size_t width = 0;
-    for (const auto& entry : left) {
-        lefts.push_back(ToUtf8(entry));
-        width = std::max(width, Width(lefts.back()));
-    }
-    const std::size_t rows = std::max(left.size(), right.size());
-    for (std::size_t i = 0; i < rows; ++i) {
-        std::string line = i < lefts.size() ? lefts[i] : std::string();
-        if (i < right.size()) {
-            line.append(width - Width(line) + 3, ' ');
-            line += ToUtf8(right[i]);
-        }
-        PrintLine(line);
-    }
-    PrintLine(ToUtf8(wb.View().Panel3));
+    const std::string output = cli::SequenceOutput(format, wb.View(), DecimalSeparator());
+    std::fwrite(output.data(), 1, output.size(), stdout);
     return failed ? 1 : 0;
 }
 

@@ -1,0 +1,24 @@
+// cli/SequenceFormat.h: the forms in which `sequence` prints the two lists.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "workbench/Workbench.h"
+
+namespace orbitula::cli {
+
+enum class TSequenceFormat { Text, Tsv, Csv, Json };
+
+/// "text", "tsv", "csv" or "json"; nothing for any other name.
+std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name);
+
+/// The lists of view, UTF-8, every line ending in "\n":
+/// - Text: both lists side by side, then the banner;
+/// - Tsv, Csv: the window's table (header and rows; no banner);
+/// - Json: one line {"entries":[{"n","re","im","modulus","entry","modulus_entry"},...],"banner"},
+///   n a number, every other value a string, or null for an empty cell or a missing entry.
+std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator);
+
+}  // namespace orbitula::cli
