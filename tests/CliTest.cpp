@@ -310,6 +310,46 @@ TEST(CliSequence, DefaultsUnderAPointSeparator)
               "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
 }
 
+TEST(CliSequence, Formats)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"tsv", {"--separator", ",", "sequence", "--c", "0,2", "-0,8", "--steps", "2", "--format", "tsv"},
+         "n\tRe(z)\tIm(z)\t|z|\n0\t0\t0\t0\n1\t0,2\t-0,8\t0,824621125123532\n2\t-0,4\t-1,12\t1,18928549978548\n"},
+        {"csv comma", {"--separator", ",", "sequence", "--c", "0,2", "-0,8", "--steps", "2", "--format", "csv"},
+         "n;Re(z);Im(z);|z|\n0;0;0;0\n1;0,2;-0,8;0,824621125123532\n2;-0,4;-1,12;1,18928549978548\n"},
+        {"csv point", {"--separator", ".", "sequence", "--c", "0.2", "-0.8", "--steps", "2", "--format", "csv"},
+         "n,Re(z),Im(z),|z|\n0,0,0,0\n1,0.2,-0.8,0.824621125123532\n2,-0.4,-1.12,1.18928549978548\n"},
+        {"json", {"--separator", ",", "sequence", "--z", "1e3000", "0", "--steps", "0", "--format", "json"},
+         R"j({"entries":[{"n":0,"re":"1E3000","im":"0","modulus":null,"entry":"z0 = 1E3000 + i* 0",)j"
+         R"j("modulus_entry":null}],"banner":"Betrag )j" "\xe2\x89\xa4 2\"}\n"},
+        {"text is the default", {"--separator", ",", "sequence", "--steps", "1", "--format", "text"},
+         "z0 = 0 + i*0        |z0| = 0\nz1 = 0,2 + i* 0,8   |z1| = 0,824621125123532\n"
+         "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = RunCli(row.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, row.out);
+    }
+    const CliRun json = RunCli({"--separator", ",", "sequence", "--steps", "1", "--format", "json"});
+    EXPECT_EQ(json.out,
+              R"j({"entries":[{"n":0,"re":"0","im":"0","modulus":"0","entry":"z0 = 0 + i*0","modulus_entry":"|z0| = 0"},)j"
+              R"j({"n":1,"re":"0,2","im":"0,8","modulus":"0,824621125123532","entry":"z1 = 0,2 + i* 0,8",)j"
+              R"j("modulus_entry":"|z1| = 0,824621125123532"}],)j"
+              "\"banner\":\"Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\"}\n");
+
+    const CliRun unknown = RunCli({"sequence", "--format", "xlsx"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+}
+
 TEST(CliSequence, FailuresGoToStandardError)
 {
     const CliRun notice = RunCli({"--separator", ",", "sequence", "--formula", "z+", "--steps", "5"});
