@@ -1,9 +1,11 @@
 #include "runtime/AppFrame.h"
 
 #include <QAbstractButton>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWidget>
 
 #include "runtime/Errors.h"
@@ -24,6 +26,19 @@ void ReleaseMouse()
         for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
             if (button->isDown()) button->setDown(false);
         }
+    }
+}
+
+// The window's texts are German whatever the user's locale, so Qt's own texts
+// (the edit fields' menu, the file dialog, standard buttons) are German too,
+// where the system has Qt's translations.
+void InstallGermanQtTexts(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(translator);
+    } else {
+        delete translator;
     }
 }
 
@@ -94,6 +109,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     g_title = TitleFromExecutablePath(applicationFilePath());
     g_titleFixed = true;
+    InstallGermanQtTexts(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -35,7 +35,8 @@ void ShowNotice(const QString& text);
 void ReportUnhandledError(std::exception_ptr error);
 
 /// The application object. Its notify() is the last guard: an error that
-/// escapes any event handler is reported and the event loop goes on.
+/// escapes any event handler is reported and the event loop goes on. Qt's own
+/// texts are German when Qt's German translation is installed.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);

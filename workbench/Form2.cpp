@@ -25,6 +25,7 @@
 #include "workbench/HelpWindow.h"
 #include "workbench/Fonts.h"
 #include "workbench/Keypad.h"
+#include "workbench/ListActions.h"
 #include "workbench/Pictures.h"
 
 #ifndef ORBITULA_HELP_URL
@@ -171,7 +172,7 @@ void TForm2::CreateControls()
     for (TEntryList* list : {ListBox1, ListBox2}) {
         list->setFont(DesignFont(11, false));
         SetTextColour(list, QPalette::Text, kGreen);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        new TListActions(list, *m_workbench);  // copy and save; extended selection
     }
     Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
     Panel3->setBackgroundRole(QPalette::Window);
