@@ -1,6 +1,7 @@
 // Workbench scripts: any sequence of edits, keypad insertions and commands in
 // the companion's script language leaves, after every command, finite parts in
-// FLastResult and ListBox1 and ListBox2 with the same number of entries.
+// FLastResult and ListBox1 and ListBox2 with the same number of entries, and a
+// newest row of the sequence table whose cells give its entries back.
 //
 // One exception is by design: a start entry whose modulus leaves even the
 // extended range (z typed as 1e3000) stands without its modulus entry, and the
@@ -14,10 +15,12 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/Script.h"
 #include "fuzz/FuzzInput.h"
 #include "runtime/NumText.h"
+#include "workbench/SequenceTable.h"
 #include "workbench/Workbench.h"
 
 using namespace orbitula;
@@ -57,6 +60,27 @@ bool ListsMatch(const TViewFields& v)
            (v.ListBox2.empty() || !v.ListBox2.front().starts_with(u"|z0| = "));
 }
 
+// Copying and saving lose nothing of what the lists show: the newest entries,
+// put together again from their table cells, are what the lists hold.
+bool TableKeepsTheEntries(const TViewFields& v)
+{
+    if (v.ListBox1.empty()) return true;
+    const std::size_t i = v.ListBox1.size() - 1;
+    std::vector<std::u16string> moduli;
+    if (i < v.ListBox2.size()) moduli.push_back(v.ListBox2[i]);
+    const std::vector<TSequenceRow> rows = SequenceRows({v.ListBox1[i]}, moduli);
+    (void)SequenceCsv(rows, u',');
+    (void)SequenceHtml(rows, u',');
+    const TSequenceRow& row = rows.front();
+    const std::u16string head = u"z" + row.N + u" = " + row.Re;
+    const bool negative = row.Im.starts_with(u'-');
+    const std::u16string entry = head + (negative ? u" + i* (" + row.Im + u")" : u" + i* " + row.Im);
+    if (v.ListBox1[i] != entry && v.ListBox1[i] != head + u" + i*" + row.Im) return false;
+    if (moduli.empty()) return true;
+    const std::u16string modulus = u"|z" + row.N + u"| = " + row.Modulus;
+    return moduli.front() == modulus || moduli.front() == modulus + u" (sehr gro\u00DF)";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -77,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!ListsMatch(view)) {
             Fail(("ListBox1 and ListBox2 differ in size after command " + std::to_string(commands)).c_str(),
+                 view.Edit7);
+        }
+        if (!TableKeepsTheEntries(view)) {
+            Fail(("the table's cells lose part of an entry after command " + std::to_string(commands)).c_str(),
                  view.Edit7);
         }
     });

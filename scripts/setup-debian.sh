@@ -7,6 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config            # toolchain
     libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
     qt6-base-dev libgl-dev                       # the window
+    qt6-translations-l10n                        # Qt's own texts (menus, file dialog) in German
     xvfb xauth fonts-wine fonts-dejavu-extra     # headless window tests, screenshot, Tahoma metrics, bold face
     clang-14 libclang-rt-14-dev                  # sanitizers and libFuzzer
     dpkg-dev file appstream desktop-file-utils   # the Debian package and its checks

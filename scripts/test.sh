@@ -40,15 +40,15 @@ if compgen -G "$reports/*" >/dev/null; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-# The window test again, in the release build with LeakSanitizer preloaded: a
+# The window tests again, in the release build with LeakSanitizer preloaded: a
 # block that nothing points to any more when the test program (or the program
 # it starts) exits fails the run. The check runs at the normal end of a process.
-echo "== leak check of the window test (LeakSanitizer)"
+echo "== leak check of the window tests (LeakSanitizer)"
 suppressions="$PWD/fuzz/lsan-gui.supp"
 (cd build/release/tests &&
  LD_PRELOAD="$(g++ -print-file-name=liblsan.so)" \
  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
-     ./gui_tests -silent)
+     ./gui_tests -silent && ./list_actions_tests -silent)
 
 echo "== fuzz (libFuzzer, one minute per target)"
 bash fuzz/run.sh 60
