@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "runtime/NumText.h"
@@ -25,7 +26,7 @@ std::optional<std::u16string> TakeNumbered(std::u16string_view& text, std::u16st
     if (!text.starts_with(prefix)) return std::nullopt;
     std::size_t end = prefix.size();
     while (end < text.size() && IsDigit(text[end])) ++end;
-    if (end == prefix.size() || text.substr(end).substr(0, infix.size()) != infix) return std::nullopt;
+    if (end == prefix.size() || !text.substr(end).starts_with(infix)) return std::nullopt;
     std::u16string digits(text.substr(prefix.size(), end - prefix.size()));
     text.remove_prefix(end + infix.size());
     return digits;
@@ -58,12 +59,8 @@ std::optional<std::u16string> ReadModulusEntry(std::u16string_view text, TSequen
 
 std::u16string RowNumber(std::size_t index)
 {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + index % 10));
-        index /= 10;
-    } while (index != 0);
-    return digits;
+    const std::string digits = std::to_string(index);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 TSequenceRow HeaderRow() { return {u"n", u"Re(z)", u"Im(z)", u"|z|", {}, {}}; }
