@@ -120,12 +120,16 @@ void TWorkbench::ClearLists()
     FView.ListBox1.clear();
     FView.ListBox2.clear();
     ++FView.ListGeneration;
+    FOrbit.clear();
+    FOrbitStart = {FView.Edit1, FView.Edit2};
 }
 
 void TWorkbench::AppendInitialEntries()
 {
     FView.ListBox1.emplace_back(u"z0 = 0 + i*0");
     FView.ListBox2.emplace_back(u"|z0| = 0");
+    FOrbit.push_back({});
+    FOrbitStart = {};
 }
 
 void TWorkbench::SetTransferConnectors(bool visible)
@@ -225,6 +229,8 @@ bool TWorkbench::RunTransfer()
     entry += FView.Edit5;
     entry += ImaginaryTail(FLastResult.Im < 0, FView.Edit6);
     FView.ListBox1.push_back(std::move(entry));
+    // The member as the next step will read it from the z fields.
+    FOrbit.push_back({ParseReal(FView.Edit5), ParseReal(FView.Edit6)});
 
     const Ext m = Modulus(FLastResult.Re, FLastResult.Im);
     std::u16string modulus = u"|z";
@@ -322,6 +328,7 @@ void TWorkbench::StartValueEdited()
         entry += FormatReal(re);
         entry += ImaginaryTail(im < 0, FormatReal(im));
         FView.ListBox1.push_back(std::move(entry));
+        FOrbit.push_back({re, im});
         std::u16string modulus = u"|z0| = ";
         modulus += FormatReal(Modulus(re, im));
         FView.ListBox2.push_back(std::move(modulus));

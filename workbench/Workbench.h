@@ -36,6 +36,22 @@ std::u16string DefaultCIm();
 /// variables. False on any error of either; the caller then shows EvaluationNotice.
 bool TryEvaluate(TCQParser& parser, std::u16string_view formula, TComplex& result);
 
+/// A member of the sequence as the workbench uses it: the values of the two
+/// texts in the z fields (for z0 the start texts, for every later member the
+/// texts a transfer wrote there), at the precision ParseReal delivers. The next
+/// step stores each part as a double; a start such as "1E400" stays what it
+/// is here, an extended value beyond the double range, never an infinity.
+struct TOrbitMember {
+    Ext Re = 0;
+    Ext Im = 0;
+};
+
+/// The texts of Edit1 and Edit2 from which the current lists started.
+struct TOrbitStart {
+    std::u16string Re = u"0";
+    std::u16string Im = u"0";
+};
+
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
 /// What the host is told when a formula cannot be compiled or evaluated.
@@ -108,6 +124,12 @@ public:
     const std::u16string& FieldText(TField field) const;
     bool SuppressReset() const { return FSuppressReset; }
     const TComplex& LastResult() const { return FLastResult; }
+    /// z0, z1, ... in step with ListBox1: member i belongs to entry i. Emptied
+    /// and restarted exactly when the lists are.
+    const std::vector<TOrbitMember>& Orbit() const { return FOrbit; }
+    /// The z texts the current lists started from; after a formula edit, the
+    /// z texts of that moment (the next transfer starts from them).
+    const TOrbitStart& OrbitStart() const { return FOrbitStart; }
     /// The current parser; null before Start. Replaced after every failure.
     const TCQParser* CurrentParser() const { return Parser.get(); }
 
@@ -130,6 +152,8 @@ private:
     std::unique_ptr<TCQParser> Parser;
     bool FSuppressReset = false;
     TComplex FLastResult{};
+    std::vector<TOrbitMember> FOrbit;
+    TOrbitStart FOrbitStart;
 };
 
 }  // namespace orbitula

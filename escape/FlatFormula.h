@@ -1,0 +1,54 @@
+// escape/FlatFormula.h: a compiled formula tree laid out as a straight list of
+// operations, for evaluating it millions of times.
+//
+// The operations are the tree's own, called in the tree's own order (right
+// operand before left, operands before the node), each writing its own place,
+// so every value is the one TCQParser::Evaluate gives, bit for bit; only the
+// walk over the tree and its work stacks are gone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "complex/QMath.h"
+
+namespace orbitula {
+
+class TCQParser;
+
+class TFlatFormula {
+public:
+    /// The tree the parser holds now. A tree with an empty place (one that
+    /// Evaluate would raise FormulaError on) gives a formula that never evaluates.
+    explicit TFlatFormula(const TCQParser& parser);
+
+    /// False when every evaluation fails whatever z and c are.
+    bool CanEvaluate() const { return m_canEvaluate; }
+
+    /// Places an evaluation needs; Prepare fills the constant ones once.
+    std::size_t PlaceCount() const { return m_constants.size(); }
+    void Prepare(TComplex* places) const;
+
+    /// f(z, c) into result, using places prepared by Prepare. ArithmeticError
+    /// of an unguarded operation passes; FormulaError when !CanEvaluate().
+    void Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const;
+
+private:
+    struct TStep {
+        TUnaryFunc Unary;    // one of the two is set
+        TBinaryFunc Binary;
+        std::uint32_t Out;
+        std::uint32_t Left;   // the operand of a unary step
+        std::uint32_t Right;
+    };
+
+    static constexpr std::uint32_t kZ = 0;
+    static constexpr std::uint32_t kC = 1;
+
+    std::vector<TComplex> m_constants;  // the initial places: z, c, a, the numbers, then results
+    std::vector<TStep> m_steps;
+    std::uint32_t m_result = 0;
+    bool m_canEvaluate = false;
+};
+
+}  // namespace orbitula

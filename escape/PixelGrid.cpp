@@ -1,0 +1,111 @@
+#include "escape/PixelGrid.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+constexpr Ext kMaxDigitsValue = 1e18L;  // at most 18 significant digits
+
+/// m * 10^-decimals as a short text: fixed notation for moderate scales,
+/// "digits E exponent" beyond them; trailing zeros dropped.
+std::u16string DecimalText(std::int64_t m, int decimals)
+{
+    std::u16string digits;
+    const bool negative = m < 0;
+    std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    // Trailing zeros move into the scale: 0,50 is written 0,5.
+    while (digits.size() > 1 && digits.back() == u'0') {
+        digits.pop_back();
+        --decimals;
+    }
+    if (digits == u"0") return u"0";
+
+    std::u16string text = negative ? u"-" : u"";
+    const int count = static_cast<int>(digits.size());
+    if (decimals <= 0 && count - decimals <= 21) {
+        text += digits;
+        text.append(static_cast<std::size_t>(-decimals), u'0');
+    } else if (decimals > 0 && decimals <= 20) {
+        if (count > decimals) {
+            text += digits.substr(0, static_cast<std::size_t>(count - decimals));
+        } else {
+            text += u'0';
+        }
+        text += DecimalSeparator();
+        if (count < decimals) text.append(static_cast<std::size_t>(decimals - count), u'0');
+        text += digits.substr(static_cast<std::size_t>(count > decimals ? count - decimals : 0));
+    } else {
+        text += digits;
+        text += u'E';
+        text += FormatInt(-decimals);
+    }
+    return text;
+}
+
+/// The texts of `count` pixel centres first + (k + 1/2) * step, rounded to
+/// `decimals` places; empty when they are not distinct, strictly ordered
+/// values within the double range.
+std::vector<std::u16string> AxisTexts(Ext first, Ext step, int count, int decimals)
+{
+    std::vector<std::u16string> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    const Ext scale = ScaleByPowerOfTen(1, decimals);
+    double previous = 0;
+    for (int k = 0; k < count; ++k) {
+        const Ext x = first + (static_cast<Ext>(k) + 0.5L) * step;
+        const Ext scaled = x * scale;
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= kMaxDigitsValue) return {};
+        texts.push_back(DecimalText(std::llrintl(scaled), decimals));
+        double value;
+        try {
+            value = Store(ParseReal(texts.back()));
+        } catch (...) {
+            return {};
+        }
+        if (k > 0 && (step > 0 ? value <= previous : value >= previous)) return {};
+        previous = value;
+    }
+    return texts;
+}
+
+}  // namespace
+
+TPixelGrid MakePixelGrid(Ext centerRe, Ext centerIm, Ext width, int columns, int rows)
+{
+    if (columns < 1 || rows < 1 || columns > MaxGridSide || rows > MaxGridSide) {
+        throw std::invalid_argument("the picture needs 1 to 16384 columns and rows");
+    }
+    if (!(width > 0) || !std::isfinite(width) || !std::isfinite(centerRe) || !std::isfinite(centerIm)) {
+        throw std::invalid_argument("the view needs a finite centre and a positive, finite width");
+    }
+    const Ext pixel = width / columns;
+    const Ext left = centerRe - width / 2;
+    const Ext top = centerIm + pixel * rows / 2;
+    if (!(pixel >= 1e-300L) || pixel > 1e300L || !std::isfinite(left) || !std::isfinite(top)) {
+        throw std::invalid_argument("the view lies beyond the range of numbers");
+    }
+    // Rounded to 10^-d with 10^-d <= pixel, neighbours stay apart; one place
+    // less may already do, and the values' own rounding may need one more.
+    const int fine = static_cast<int>(std::ceil(-std::log10(static_cast<double>(pixel))));
+    for (int decimals = fine - 1; decimals <= fine + 2; ++decimals) {
+        TPixelGrid grid;
+        grid.Columns = AxisTexts(left, pixel, columns, decimals);
+        if (grid.Columns.empty()) continue;
+        grid.Rows = AxisTexts(top, -pixel, rows, decimals);
+        if (grid.Rows.empty()) continue;
+        return grid;
+    }
+    throw std::invalid_argument("the view is too small for its place: neighbouring pixels would get the same number");
+}
+
+}  // namespace orbitula
