@@ -38,6 +38,9 @@ constexpr int kCancelPoll = 512;
 TEscapeIteration::TEscapeIteration(const TPictureRequest& request) : m_plane(request.Plane), m_nmax(request.Nmax)
 {
     if (request.Nmax < 1) throw std::invalid_argument("nmax must be at least 1");
+    if (!IsPlainSeparator(DecimalSeparator())) {
+        throw std::invalid_argument("the decimal separator must not be a digit, E, e, +, - or a blank");
+    }
     if (request.Grid.Columns.empty() || request.Grid.Rows.empty()) {
         throw std::invalid_argument("the picture needs at least one column and one row");
     }

@@ -73,8 +73,10 @@ public:
     /// for a fixed c (or a grid text) beyond the double range. A start beyond
     /// the double range is no error: its modulus exceeds 2, every pixel
     /// escapes at step 0. Throws std::invalid_argument for nmax < 1 or an
-    /// empty grid. A formula that cannot be compiled is no error either:
-    /// every pixel fails at step 1, as the notice comes at the first transfer.
+    /// empty grid, and for a decimal separator that makes number texts read
+    /// back as another number (IsPlainSeparator). A formula that cannot be
+    /// compiled is no error either: every pixel fails at step 1, as the
+    /// notice comes at the first transfer.
     explicit TEscapeIteration(const TPictureRequest& request);
     ~TEscapeIteration();
     TEscapeIteration(const TEscapeIteration&) = delete;

@@ -1,5 +1,6 @@
 #include "escape/PixelGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -12,42 +13,40 @@ namespace {
 
 constexpr Ext kMaxDigitsValue = 1e18L;  // at most 18 significant digits
 
-/// m * 10^-decimals as a short text: fixed notation for moderate scales,
-/// "digits E exponent" beyond them; trailing zeros dropped.
+/// m * 10^-decimals laid out as FormatReal lays out its texts: fixed notation
+/// from 0,0001 up to below 1E15, else one digit, the rest and an exponent;
+/// trailing zeros dropped.
 std::u16string DecimalText(std::int64_t m, int decimals)
 {
-    std::u16string digits;
-    const bool negative = m < 0;
-    std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    // Trailing zeros move into the scale: 0,50 is written 0,5.
-    while (digits.size() > 1 && digits.back() == u'0') {
-        digits.pop_back();
-        --decimals;
-    }
-    if (digits == u"0") return u"0";
+    if (m == 0) return u"0";
+    std::u16string d;
+    std::uint64_t magnitude = m < 0 ? 0u - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+    for (; magnitude != 0; magnitude /= 10) d.insert(d.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+    const int e = static_cast<int>(d.size()) - decimals;  // |value| = 0.d x 10^e
+    while (d.back() == u'0') d.pop_back();
+    const int len = static_cast<int>(d.size());
 
-    std::u16string text = negative ? u"-" : u"";
-    const int count = static_cast<int>(digits.size());
-    if (decimals <= 0 && count - decimals <= 21) {
-        text += digits;
-        text.append(static_cast<std::size_t>(-decimals), u'0');
-    } else if (decimals > 0 && decimals <= 20) {
-        if (count > decimals) {
-            text += digits.substr(0, static_cast<std::size_t>(count - decimals));
-        } else {
-            text += u'0';
+    std::u16string text = m < 0 ? u"-" : u"";
+    if (e >= 1 && e <= 15) {
+        text += d.substr(0, static_cast<std::size_t>(std::min(e, len)));
+        if (len < e) text.append(static_cast<std::size_t>(e - len), u'0');
+        if (len > e) {
+            text += DecimalSeparator();
+            text += d.substr(static_cast<std::size_t>(e));
         }
+    } else if (e >= -3 && e <= 0) {
+        text += u'0';
         text += DecimalSeparator();
-        if (count < decimals) text.append(static_cast<std::size_t>(decimals - count), u'0');
-        text += digits.substr(static_cast<std::size_t>(count > decimals ? count - decimals : 0));
+        text.append(static_cast<std::size_t>(-e), u'0');
+        text += d;
     } else {
-        text += digits;
+        text += d[0];
+        if (len > 1) {
+            text += DecimalSeparator();
+            text += d.substr(1);
+        }
         text += u'E';
-        text += FormatInt(-decimals);
+        text += FormatInt(e - 1);
     }
     return text;
 }

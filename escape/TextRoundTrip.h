@@ -7,7 +7,12 @@ namespace orbitula {
 /// the texts: the 15 digits FormatReal keeps, scaled back as ParseReal scales
 /// the text's digits. Returns false (out untouched) where the read-back value
 /// lies beyond the double range, where the store would raise ArithmeticError.
-/// Independent of the decimal separator; safe on any thread.
+/// Equal to the composition for every separator that FormatReal's texts do not
+/// otherwise contain (not a digit, "E", "e", "+", "-", a blank or NUL; see
+/// IsPlainSeparator); independent of the separator; safe on any thread.
 bool RoundTripThroughText(double x, double& out) noexcept;
+
+/// Whether texts written with this separator read back as the number written.
+bool IsPlainSeparator(char16_t separator) noexcept;
 
 }  // namespace orbitula

@@ -312,6 +312,27 @@ Ext ParseReal(std::u16string_view text)
     return negative ? -magnitude : magnitude;
 }
 
+TFifteenDigits FifteenDigits(Ext value)
+{
+    auto [e, scaled] = ScaleToEighteenDigits(std::fabs(value));
+    std::uint64_t digits18 = RoundToInteger(scaled);
+    if (digits18 >= 1000000000000000000ull) {
+        digits18 = RoundToInteger(static_cast<Ext>(digits18) / 10);
+        ++e;
+    }
+    std::uint64_t digits15 = digits18 / 1000;
+    if (digits18 % 1000 >= 500 && ++digits15 == 1000000000000000ull) {
+        digits15 = 100000000000000ull;
+        ++e;
+    }
+    int count = 15;
+    while (count > 1 && digits15 % 10 == 0) {
+        digits15 /= 10;
+        --count;
+    }
+    return {digits15, count, e};
+}
+
 int DecimalExponent(Ext value)
 {
     return ScaleToEighteenDigits(std::fabs(value)).e;
@@ -330,26 +351,12 @@ std::u16string FormatReal(Ext value)
     }
     if (biased == 0) return u"0";  // zero, or below the normal extended range
 
-    auto [e, scaled] = ScaleToEighteenDigits(std::fabs(value));
-    std::uint64_t digits18 = RoundToInteger(scaled);
-    if (digits18 >= 1000000000000000000ull) {
-        digits18 = RoundToInteger(static_cast<Ext>(digits18) / 10);
-        ++e;
-    }
-    std::uint64_t digits15 = digits18 / 1000;
-    if (digits18 % 1000 >= 500 && ++digits15 == 1000000000000000ull) {
-        digits15 = 100000000000000ull;
-        ++e;
-    }
-
-    // Two 32-bit halves: cheaper than fifteen 64-bit divisions.
+    const TFifteenDigits digits = FifteenDigits(value);
+    const int e = digits.Exponent;
+    const int len = digits.Count;
     char16_t d[15];
-    auto high = static_cast<std::uint32_t>(digits15 / 100000000u);
-    auto low = static_cast<std::uint32_t>(digits15 % 100000000u);
-    for (int k = 14; k >= 7; --k, low /= 10) d[k] = static_cast<char16_t>(u'0' + low % 10);
-    for (int k = 6; k >= 0; --k, high /= 10) d[k] = static_cast<char16_t>(u'0' + high % 10);
-    int len = 15;
-    while (len > 1 && d[len - 1] == u'0') --len;
+    std::uint64_t rest = digits.Digits;
+    for (int k = len - 1; k >= 0; --k, rest /= 10) d[k] = static_cast<char16_t>(u'0' + rest % 10);
 
     const char16_t separator = g_separator;
     char16_t buf[40];

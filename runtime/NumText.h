@@ -27,6 +27,16 @@ Ext ParseReal(std::u16string_view text);
 /// The general format with 15 significant digits; never fails.
 std::u16string FormatReal(Ext value);
 
+/// The digits FormatReal writes for a value in the normal extended range:
+/// |value| rounded to 0.d x 10^Exponent, d being Count digits (1 to 15, no
+/// trailing zero) whose integer is Digits.
+struct TFifteenDigits {
+    std::uint64_t Digits = 0;
+    int Count = 0;
+    int Exponent = 0;
+};
+TFifteenDigits FifteenDigits(Ext value);
+
 /// Decimal digits of a 32-bit integer, "-" before a negative one.
 std::u16string FormatInt(std::int32_t value);
 

@@ -1,0 +1,175 @@
+// The escape step of single points, and the key proof: a workbench that is
+// typed the pixel's texts and transferred step by step says the same.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "../Support.h"
+#include "escape/EscapeTime.h"
+#include "runtime/Errors.h"
+#include "runtime/NumText.h"
+#include "workbench/Workbench.h"
+
+namespace orbitula {
+namespace {
+
+using test::SeparatorScope;
+using test::U8;
+
+TPictureRequest OnePixel(std::u16string formula, TPlane plane, std::u16string re, std::u16string im, int nmax)
+{
+    TPictureRequest r;
+    r.Formula = std::move(formula);
+    r.Plane = plane;
+    r.Grid.Columns = {std::move(re)};
+    r.Grid.Rows = {std::move(im)};
+    r.Nmax = nmax;
+    return r;
+}
+
+TOutcome OfC(std::u16string re, std::u16string im, int nmax)
+{
+    return TEscapeIteration(OnePixel(u"z^2+c", TPlane::C, std::move(re), std::move(im), nmax)).PixelOutcome(0, 0);
+}
+
+TEST(EscapeTime, GoldenStepsOfTheMandelbrotSet)
+{
+    SeparatorScope comma(u',');
+    EXPECT_EQ(OfC(u"1", u"0", 100), TOutcome::Escaped(3));  // 1, 2, 5: 2 itself is not beyond 2
+    EXPECT_EQ(OfC(u"1", u"0", 2), TOutcome::Inside());
+    EXPECT_EQ(OfC(u"-2,0001", u"0", 100), TOutcome::Escaped(1));
+    for (const auto& [re, im] : {std::pair{u"0", u"0"}, {u"-1", u"0"}, {u"0", u"1"}, {u"-2", u"0"}}) {
+        EXPECT_EQ(OfC(re, im, 1000), TOutcome::Inside()) << U8(re) << " " << U8(im);
+        EXPECT_EQ(OfC(re, im, 1000000000), TOutcome::Inside()) << "a cycle proves it for any nmax";
+    }
+    EXPECT_EQ(OfC(u"0,25", u"0", 1000), TOutcome::Inside());
+}
+
+TEST(EscapeTime, StartsAndFixedValuesAreReadAsTheInputStepReadsThem)
+{
+    SeparatorScope comma(u',');
+    auto request = OnePixel(u"z^2+c", TPlane::C, u"0", u"0", 50);
+    // A start beyond 2 has escaped before the first step, also beyond the double range.
+    request.StartRe = u"2,5";
+    EXPECT_EQ(TEscapeIteration(request).PixelOutcome(0, 0), TOutcome::Escaped(0));
+    request.StartRe = u"1E400";
+    EXPECT_EQ(TEscapeIteration(request).PixelOutcome(0, 0), TOutcome::Escaped(0));
+    request.StartRe = u"1E4000";
+    EXPECT_EQ(TEscapeIteration(request).PixelOutcome(0, 0), TOutcome::Escaped(0));
+    request.StartRe = u"abc";
+    EXPECT_THROW(TEscapeIteration{request}, ConversionError);
+    request.StartRe = u"0";
+    request.Grid.Columns = {u"1E400"};
+    EXPECT_THROW(TEscapeIteration{request}, ArithmeticError);
+
+    auto julia = OnePixel(u"z^2+c", TPlane::Z, u"0", u"0", 50);
+    julia.CRe = u"1E400";
+    EXPECT_THROW(TEscapeIteration{julia}, ArithmeticError);
+    julia.CRe = u"0.5";
+    EXPECT_THROW(TEscapeIteration{julia}, ConversionError);
+    julia.CRe = u"1";
+    EXPECT_EQ(TEscapeIteration(julia).PixelOutcome(0, 0), TOutcome::Escaped(3));
+
+    julia.Nmax = 0;
+    EXPECT_THROW(TEscapeIteration{julia}, std::invalid_argument);
+    julia.Nmax = 10;
+    julia.Grid.Rows.clear();
+    EXPECT_THROW(TEscapeIteration{julia}, std::invalid_argument);
+    julia.Grid.Rows = {u"0"};
+    SeparatorScope digit(u'5');
+    EXPECT_THROW(TEscapeIteration{julia}, std::invalid_argument);
+}
+
+TEST(EscapeTime, FailingStepsAreTheirOwnOutcome)
+{
+    SeparatorScope comma(u',');
+    EXPECT_EQ(TEscapeIteration(OnePixel(u"z^2+c+", TPlane::C, u"0", u"0", 10)).PixelOutcome(0, 0), TOutcome::Failed(1));
+    EXPECT_EQ(TEscapeIteration(OnePixel(u"", TPlane::C, u"0", u"0", 10)).PixelOutcome(0, 0), TOutcome::Failed(1));
+    // z1 = c; the product of step 2 overflows.
+    const TOutcome o =
+        TEscapeIteration(OnePixel(u"(z*10^200)*(z*10^200)+c", TPlane::C, u"0,5", u"0", 10)).PixelOutcome(0, 0);
+    EXPECT_EQ(o, TOutcome::Failed(2));
+    EXPECT_TRUE(o.IsFailed());
+    EXPECT_EQ(o.Step(), 2);
+}
+
+// ---- Agreement with the workbench -------------------------------------------
+
+struct View {
+    const char* name;
+    std::u16string formula;
+    TPlane plane;
+    std::u16string fixedRe, fixedIm;  // the start (plane c) or c (plane z)
+    Ext centerRe, centerIm, width;
+    int nmax;
+};
+
+// What the workbench says for one pixel: the user types the texts, then
+// computes and transfers until the banner turns white or the notice comes.
+TOutcome WorkbenchOutcome(const View& v, const std::u16string& re, const std::u16string& im)
+{
+    TWorkbench wb(400);
+    bool notice = false;
+    wb.OnNotice = [&notice](const std::u16string&) { notice = true; };
+    wb.Start();
+    wb.EditField(TField::Edit7, v.formula);
+    const bool c = v.plane == TPlane::C;
+    wb.EditField(TField::Edit1, c ? v.fixedRe : re);
+    wb.EditField(TField::Edit2, c ? v.fixedIm : im);
+    wb.EditField(TField::Edit3, c ? re : v.fixedRe);
+    wb.EditField(TField::Edit4, c ? im : v.fixedIm);
+    const TOrbitMember z0 = wb.Orbit().at(0);
+    if (Modulus(z0.Re, z0.Im) > 2) return TOutcome::Escaped(0);
+    for (int n = 1; n <= v.nmax; ++n) {
+        wb.Compute();
+        if (notice) return TOutcome::Failed(n);
+        wb.Transfer();
+        EXPECT_EQ(wb.View().ListBox1.size(), static_cast<std::size_t>(n + 1));
+        if (wb.View().Panel3Color == clWhite) return TOutcome::Escaped(n);  // "weiß eingefärbt"
+    }
+    return TOutcome::Inside();
+}
+
+TEST(EscapeTime, AgreesWithTheWorkbenchStepByStep)
+{
+    SeparatorScope comma(u',');
+    const View views[] = {
+        {"overview", u"z^2+c", TPlane::C, u"0", u"0", -0.7L, 0, 2.6L, 150},
+        {"seahorse valley", u"z^2+c", TPlane::C, u"0", u"0", -0.7453L, 0.1127L, 0.004L, 300},
+        {"other start", u"z^2+c", TPlane::C, u"0,1", u"-0,2", -0.5L, 0.3L, 1.5L, 150},
+        {"julia", u"z^2+c", TPlane::Z, u"-0,8", u"0,156", 0, 0, 3.2L, 200},
+        {"sine", u"sin(z)+c", TPlane::C, u"0", u"0", 0, 0, 8, 100},
+        {"cubic with division", u"z^3+c/(z+1)", TPlane::Z, u"0,3", u"0,1", 0, 0, 3, 100},
+        {"overflowing product", u"(z*10^150)*(z*10^160)+c", TPlane::C, u"0", u"0", 0, 0, 6, 20},
+    };
+    std::mt19937 random(1217);
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        TPictureRequest request;
+        request.Formula = v.formula;
+        request.Plane = v.plane;
+        (v.plane == TPlane::C ? request.StartRe : request.CRe) = v.fixedRe;
+        (v.plane == TPlane::C ? request.StartIm : request.CIm) = v.fixedIm;
+        request.Grid = MakePixelGrid(v.centerRe, v.centerIm, v.width, 160, 120);
+        request.Nmax = v.nmax;
+        const TEscapeIteration iteration(request);
+        std::uniform_int_distribution<int> column(0, 159), row(0, 119);
+        int kinds[3] = {};
+        for (int i = 0; i < 60; ++i) {
+            const int x = column(random), y = row(random);
+            const TOutcome engine = iteration.PixelOutcome(x, y);
+            const TOutcome workbench = WorkbenchOutcome(v, request.Grid.Columns[x], request.Grid.Rows[y]);
+            EXPECT_EQ(engine, workbench) << U8(request.Grid.Columns[x]) << " " << U8(request.Grid.Rows[y])
+                                         << ": engine step " << engine.Step() << ", workbench step "
+                                         << workbench.Step();
+            ++kinds[engine.IsEscaped() ? 0 : engine.IsInside() ? 1 : 2];
+        }
+        RecordProperty(v.name, std::to_string(kinds[0]) + " escaped, " + std::to_string(kinds[1]) + " inside, " +
+                                   std::to_string(kinds[2]) + " failed");
+    }
+}
+
+}  // namespace
+}  // namespace orbitula
