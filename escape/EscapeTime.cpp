@@ -110,7 +110,7 @@ TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const st
         } catch (...) {
             return TOutcome::Failed(n);
         }
-        if (Modulus(r.Re, r.Im) > 2) return TOutcome::Escaped(n);
+        if (ModulusExceedsTwo(r.Re, r.Im)) return TOutcome::Escaped(n);
         // |r| <= 2, so neither read-back can leave the double range.
         RoundTripThroughText(r.Re, z.Re);
         RoundTripThroughText(r.Im, z.Im);

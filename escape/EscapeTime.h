@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "complex/QMath.h"
+#include "runtime/Arith.h"
 #include "escape/PixelGrid.h"
 
 namespace orbitula {
@@ -63,6 +64,15 @@ private:
 };
 
 class TFlatFormula;
+
+/// Modulus(re, im) > 2, the transfer's test, without the square root: the
+/// root of the extended sum s exceeds 2 exactly when s exceeds 4 + 2^-61
+/// (below that it rounds to 2 at most).
+inline bool ModulusExceedsTwo(double re, double im)
+{
+    const Ext s = static_cast<Ext>(re) * re + static_cast<Ext>(im) * im;
+    return s > 4.0L + 0x1p-61L;
+}
 
 /// A request made ready: the formula compiled, every text read. Immutable, so
 /// any number of threads may compute pixels of it at once.

@@ -10,8 +10,10 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
     // z, c and a keep fixed places; a is the parser's, always 0 in practice.
     m_constants = {TComplex{}, TComplex{}, parser.A};
     constexpr std::uint32_t kA = 2;
-    auto newPlace = [this](const TComplex& initial) {
+    std::vector<bool> isNumber(3, false);
+    auto newPlace = [this, &isNumber](const TComplex& initial, bool number) {
         m_constants.push_back(initial);
+        isNumber.push_back(number);
         return static_cast<std::uint32_t>(m_constants.size() - 1);
     };
 
@@ -29,7 +31,7 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
             if (n->Value == &parser.Z) values.push_back(kZ);
             else if (n->Value == &parser.C) values.push_back(kC);
             else if (n->Value == &parser.A) values.push_back(kA);
-            else values.push_back(newPlace(*n->Value));
+            else values.push_back(newPlace(*n->Value, true));
             stack.pop_back();
         } else if (n->Kind == nkUnary && n->UnaryFunc) {
             if (stack.back().Stage++ == 0) {
@@ -37,8 +39,9 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
                 continue;
             }
             const std::uint32_t operand = values.back();
-            const std::uint32_t out = newPlace(TComplex{});
-            m_steps.push_back({n->UnaryFunc, nullptr, out, operand, 0});
+            const std::uint32_t out = newPlace(TComplex{}, false);
+            const TOp op = n->UnaryFunc == &CSqr ? TOp::Sqr : TOp::Unary;
+            m_steps.push_back({op, n->UnaryFunc, nullptr, out, operand, 0});
             values.back() = out;
             stack.pop_back();
         } else if (n->Kind == nkBinary && n->BinaryFunc) {
@@ -54,8 +57,19 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
             const std::uint32_t left = values.back();
             values.pop_back();
             const std::uint32_t right = values.back();
-            const std::uint32_t out = newPlace(TComplex{});
-            m_steps.push_back({nullptr, n->BinaryFunc, out, left, right});
+            const std::uint32_t out = newPlace(TComplex{}, false);
+            TOp op = TOp::Binary;
+            TUnaryFunc unary = nullptr;
+            if (n->BinaryFunc == &CAdd) op = TOp::Add;
+            else if (n->BinaryFunc == &CSub) op = TOp::Sub;
+            else if (n->BinaryFunc == &CMul) op = TOp::Mul;
+            // CPower squares by CSqr when the exponent is 2; a number leaf never changes.
+            else if (n->BinaryFunc == &CPower && isNumber[right] && m_constants[right].Re == 2 &&
+                     m_constants[right].Im == 0) {
+                op = TOp::Sqr;
+                unary = &CSqr;
+            }
+            m_steps.push_back({op, unary, n->BinaryFunc, out, left, right});
             values.back() = out;
             stack.pop_back();
         } else {
@@ -77,8 +91,32 @@ void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* plac
     places[kZ] = z;
     places[kC] = c;
     for (const TStep& s : m_steps) {
-        if (s.Unary) s.Unary(places[s.Left], places[s.Out]);
-        else s.Binary(places[s.Left], places[s.Right], places[s.Out]);
+        const TComplex& a = places[s.Left];
+        const TComplex& b = places[s.Right];
+        TComplex& r = places[s.Out];
+        switch (s.Op) {
+        case TOp::Add:
+            r.Re = Store(Add(a.Re, b.Re));
+            r.Im = Store(Add(a.Im, b.Im));
+            break;
+        case TOp::Sub:
+            r.Re = Store(Sub(a.Re, b.Re));
+            r.Im = Store(Sub(a.Im, b.Im));
+            break;
+        case TOp::Mul:
+            r.Re = Store(Sub(Mul(a.Re, b.Re), Mul(a.Im, b.Im)));
+            r.Im = Store(Add(Mul(a.Im, b.Re), Mul(a.Re, b.Im)));
+            break;
+        case TOp::Sqr: {
+            const Ext x = a.Re;
+            const Ext y = a.Im;
+            r.Re = Store(Sub(Mul(x, x), Mul(y, y)));
+            r.Im = Store(Mul(2 * x, y));
+            break;
+        }
+        case TOp::Unary: s.Unary(a, r); break;
+        case TOp::Binary: s.Binary(a, b, r); break;
+        }
     }
     result = places[m_result];
 }

@@ -34,8 +34,13 @@ public:
     void Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const;
 
 private:
+    // The commonest operations run in place, with the very expressions of
+    // CAdd, CSub, CMul and CSqr; every other one is called.
+    enum class TOp : std::uint8_t { Add, Sub, Mul, Sqr, Unary, Binary };
+
     struct TStep {
-        TUnaryFunc Unary;    // one of the two is set
+        TOp Op;
+        TUnaryFunc Unary;
         TBinaryFunc Binary;
         std::uint32_t Out;
         std::uint32_t Left;   // the operand of a unary step

@@ -1,10 +1,89 @@
 #include "escape/TextRoundTrip.h"
 
+#include <array>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "runtime/NumText.h"
+#include "runtime/Pow10.h"
 
 namespace orbitula {
+
+namespace {
+
+// The decimal exponent of a normal double, exactly, from two table look-ups:
+// the binary exponent of a fixes its decade up to one, and the smallest
+// double at or above the next power of ten settles it.
+class DecadeTable {
+public:
+    DecadeTable()
+    {
+        for (int k = kLowestPower; k <= kHighestPower; ++k) m_threshold[Index(k)] = SmallestDoubleAtLeast(k);
+        for (int b = -1022; b <= 1023; ++b) m_decadeOf[static_cast<std::size_t>(b + 1022)] = DecimalExponent(std::ldexp(1.0L, b));
+    }
+
+    /// e with 10^(e-1) <= a < 10^e, for a normal positive double a.
+    int Of(double a) const
+    {
+        const int b = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+        const int e = m_decadeOf[static_cast<std::size_t>(b + 1022)];  // the decade of 2^b
+        return a >= m_threshold[Index(e)] ? e + 1 : e;                 // 2^(b+1) is at most one decade up
+    }
+
+private:
+    static constexpr int kLowestPower = -308;  // the decades of the normal doubles
+    static constexpr int kHighestPower = 309;
+    static std::size_t Index(int k) { return static_cast<std::size_t>(k - kLowestPower); }
+
+    static double SmallestDoubleAtLeast(int k)
+    {
+        if (k > 308) return INFINITY;
+        char text[16];
+        std::snprintf(text, sizeof text, "1e%d", k);
+        double t = std::strtod(text, nullptr);
+        // DecimalExponent compares with the exact power of ten.
+        while (DecimalExponent(t) <= k) t = std::nextafter(t, INFINITY);
+        for (double below = std::nextafter(t, 0.0); below > 0 && DecimalExponent(below) > k;
+             below = std::nextafter(t, 0.0)) {
+            t = below;
+        }
+        return t;
+    }
+
+    std::array<double, kHighestPower - kLowestPower + 1> m_threshold{};
+    std::array<short, 2046> m_decadeOf{};
+};
+
+const DecadeTable& Decades()
+{
+    static const DecadeTable table;
+    return table;
+}
+
+/// The integer nearest to x (0 <= x < 2^63), ties to even, read from the bits
+/// as FormatReal reads them.
+std::uint64_t NearestInteger(Ext x)
+{
+    std::uint64_t m;
+    std::uint16_t signExponent;
+    std::memcpy(&m, &x, sizeof m);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signExponent);
+    const int shift = 16383 + 63 - (signExponent & 0x7FFF);  // x = m * 2^-shift
+    if (shift <= 0) return m << -shift;
+    if (shift >= 64) return 0;  // below 1/2; not reached from the callers below
+    std::uint64_t q = m >> shift;
+    const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+    return q;
+}
+
+}  // namespace
 
 bool RoundTripThroughText(double x, double& out) noexcept
 {
@@ -16,8 +95,31 @@ bool RoundTripThroughText(double x, double& out) noexcept
         out = 0.0;  // "0", for -0 too
         return true;
     }
-    const TFifteenDigits digits = FifteenDigits(x);
-    const Ext magnitude = ScaleByPowerOfTen(static_cast<Ext>(digits.Digits), digits.Exponent - digits.Count);
+    const double a = std::fabs(x);
+    if (a >= 1e-13) {
+        // The common decades, 1e-13 up to 1e14: FormatReal's scaling is one
+        // product with an exact power, and the read-back one quotient by an
+        // exact power. The quotient of the 15 digits with their trailing zeros
+        // is the same correctly rounded quotient as that of the digits
+        // without them, since both powers are exact; so no trimming is needed.
+        int e = Decades().Of(a);
+        if (e <= 14) {
+            std::uint64_t digits18 = NearestInteger(static_cast<Ext>(a) * kPow10Small[18 - e]);
+            if (digits18 < 1000000000000000000ull) {
+                std::uint64_t digits15 = digits18 / 1000;
+                if (digits18 % 1000 >= 500 && ++digits15 == 1000000000000000ull) {
+                    digits15 = 100000000000000ull;
+                    ++e;
+                }
+                const double stored = static_cast<double>(static_cast<Ext>(digits15) / kPow10Small[15 - e]);
+                out = x < 0 ? -stored : stored;
+                return true;
+            }
+        }
+    }
+    const TFifteenDigits digits = a >= DBL_MIN ? FifteenDigitsInDecade(a, Decades().Of(a)) : FifteenDigits(a);
+    const int scale = digits.Exponent - digits.Count;
+    const Ext magnitude = ScaleByPowerOfTen(static_cast<Ext>(digits.Digits), scale);
     const double stored = static_cast<double>(magnitude);
     if (std::isinf(stored)) return false;
     out = x < 0 ? -stored : stored;

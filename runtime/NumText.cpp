@@ -312,9 +312,11 @@ Ext ParseReal(std::u16string_view text)
     return negative ? -magnitude : magnitude;
 }
 
-TFifteenDigits FifteenDigits(Ext value)
+namespace {
+
+// D, the 18 leading digits, from a scaled by 10^(18 - e); cut to 15 as FormatReal cuts them.
+TFifteenDigits CutToFifteen(int e, Ext scaled)
 {
-    auto [e, scaled] = ScaleToEighteenDigits(std::fabs(value));
     std::uint64_t digits18 = RoundToInteger(scaled);
     if (digits18 >= 1000000000000000000ull) {
         digits18 = RoundToInteger(static_cast<Ext>(digits18) / 10);
@@ -331,6 +333,19 @@ TFifteenDigits FifteenDigits(Ext value)
         --count;
     }
     return {digits15, count, e};
+}
+
+}  // namespace
+
+TFifteenDigits FifteenDigits(Ext value)
+{
+    const auto [e, scaled] = ScaleToEighteenDigits(std::fabs(value));
+    return CutToFifteen(e, scaled);
+}
+
+TFifteenDigits FifteenDigitsInDecade(Ext magnitude, int e)
+{
+    return CutToFifteen(e, ScaleByPowerOfTen(magnitude, 18 - e));
 }
 
 int DecimalExponent(Ext value)

@@ -36,6 +36,9 @@ struct TFifteenDigits {
     int Exponent = 0;
 };
 TFifteenDigits FifteenDigits(Ext value);
+/// The same for a positive magnitude whose decimal exponent e (10^(e-1) <=
+/// magnitude < 10^e, exactly) the caller knows already.
+TFifteenDigits FifteenDigitsInDecade(Ext magnitude, int e);
 
 /// Decimal digits of a 32-bit integer, "-" before a negative one.
 std::u16string FormatInt(std::int32_t value);

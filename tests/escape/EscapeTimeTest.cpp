@@ -2,6 +2,7 @@
 // typed the pixel's texts and transferred step by step says the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,33 @@ TPictureRequest OnePixel(std::u16string formula, TPlane plane, std::u16string re
 TOutcome OfC(std::u16string re, std::u16string im, int nmax)
 {
     return TEscapeIteration(OnePixel(u"z^2+c", TPlane::C, std::move(re), std::move(im), nmax)).PixelOutcome(0, 0);
+}
+
+TEST(EscapeTime, ModulusTestWithoutTheRootAgreesOnTheCircleOfRadius2)
+{
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+    auto check = [](double re, double im) {
+        ASSERT_EQ(ModulusExceedsTwo(re, im), Modulus(re, im) > 2) << std::hexfloat << re << " " << im;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double t = angle(random);
+        double re = 2 * std::cos(t), im = 2 * std::sin(t);
+        for (int k = 0; k < 8; ++k) {
+            check(re, im);
+            check(std::nextafter(re, 3.0), im);
+            check(re, std::nextafter(im, -3.0));
+            re = std::nextafter(re, re < 0 ? -3.0 : 3.0);
+        }
+    }
+    for (double x : {2.0, -2.0, std::nextafter(2.0, 3.0), std::nextafter(2.0, 0.0)}) {
+        check(x, 0);
+        check(0, x);
+        check(x, 1e-300);
+        check(x, 0x1p-30);
+        check(x, 0x1p-31);
+        check(x, 0x1p-32);
+    }
 }
 
 TEST(EscapeTime, GoldenStepsOfTheMandelbrotSet)

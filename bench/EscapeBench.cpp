@@ -1,0 +1,119 @@
+// Escape pictures: the exact workbench iteration on every core against the
+// same picture in plain std::complex<double>, and the pieces of one exact step.
+//
+//   build/release/bench/orbitula_bench --benchmark_filter=Picture
+#include <benchmark/benchmark.h>
+
+#include <complex>
+#include <thread>
+#include <vector>
+
+#include "escape/EscapeRenderer.h"
+#include "escape/TextRoundTrip.h"
+#include "runtime/NumText.h"
+
+namespace {
+
+using namespace orbitula;
+
+// The classic overview: real [-2; 0,6] x imaginary [-1,3; 1,3].
+TPictureRequest Overview(std::u16string formula, int side, int nmax)
+{
+    SetDecimalSeparator(u',');
+    TPictureRequest r;
+    r.Formula = std::move(formula);
+    r.Grid = MakePixelGrid(-0.7L, 0, 2.6L, side, side);
+    r.Nmax = nmax;
+    return r;
+}
+
+void ReportPixels(benchmark::State& state, const TPicture& p)
+{
+    std::size_t inside = 0;
+    for (const TOutcome& o : p.Outcomes) inside += o.IsInside();
+    state.counters["inside"] = static_cast<double>(inside);
+    state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+
+void BM_PictureExact(benchmark::State& state, const char16_t* formula)
+{
+    const TPictureRequest request =
+        Overview(formula, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TPicture picture;
+    for (auto _ : state) picture = RenderPicture(request);
+    ReportPixels(state, picture);
+}
+BENCHMARK_CAPTURE(BM_PictureExact, z2c, u"z^2+c")
+    ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PictureExact, sine, u"sin(z)+c")->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every fractal program does: z*z + c in double, |z| > 2, on the same
+// pixel values and the same number of threads, no periodicity check.
+void BM_PicturePlainDouble(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const int nmax = static_cast<int>(state.range(1));
+    const TPictureRequest request = Overview(u"z^2+c", side, nmax);
+    std::vector<double> re, im;
+    for (const auto& t : request.Grid.Columns) re.push_back(Store(ParseReal(t)));
+    for (const auto& t : request.Grid.Rows) im.push_back(Store(ParseReal(t)));
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<int> steps(static_cast<std::size_t>(side) * side);
+    for (auto _ : state) {
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t) {
+            pool.emplace_back([&, t] {
+                for (int y = static_cast<int>(t); y < side; y += static_cast<int>(threads)) {
+                    for (int x = 0; x < side; ++x) {
+                        const std::complex<double> c(re[x], im[y]);
+                        std::complex<double> z = 0;
+                        int n = 1;
+                        for (; n <= nmax; ++n) {
+                            z = z * z + c;
+                            if (std::norm(z) > 4) break;
+                        }
+                        steps[static_cast<std::size_t>(y) * side + x] = n;
+                    }
+                }
+            });
+        }
+        for (auto& t : pool) t.join();
+        benchmark::DoNotOptimize(steps.data());
+    }
+}
+BENCHMARK(BM_PicturePlainDouble)->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One member written with 15 digits and read back: the texts, and without them.
+std::vector<double> OrbitValues()
+{
+    std::vector<double> v;
+    double x = 0.1234567890123456;
+    for (int i = 0; i < 1024; ++i) {
+        x = 3.9 * x * (1 - x);
+        v.push_back(4 * x - 2);
+    }
+    return v;
+}
+
+void BM_RoundTripComposition(benchmark::State& state)
+{
+    SetDecimalSeparator(u',');
+    const std::vector<double> values = OrbitValues();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(Store(ParseReal(FormatReal(values[i++ & 1023]))));
+}
+BENCHMARK(BM_RoundTripComposition);
+
+void BM_RoundTripFused(benchmark::State& state)
+{
+    const std::vector<double> values = OrbitValues();
+    std::size_t i = 0;
+    double out = 0;
+    for (auto _ : state) {
+        RoundTripThroughText(values[i++ & 1023], out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_RoundTripFused);
+
+}  // namespace
