@@ -25,7 +25,21 @@ public:
     {
         for (int k = kLowestPower; k <= kHighestPower; ++k) m_threshold[Index(k)] = SmallestDoubleAtLeast(k);
         for (int b = -1022; b <= 1023; ++b) m_decadeOf[static_cast<std::size_t>(b + 1022)] = DecimalExponent(std::ldexp(1.0L, b));
+        for (int k = 0; k < 32; ++k) {
+            const Ext p = kPow10Small[k];
+            std::uint16_t signExponent;
+            std::memcpy(&m_power[k].Significand, &p, 8);
+            std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&p) + 8, 2);
+            m_power[k].Exponent = (signExponent & 0x7FFF) - 16383 - 63;
+        }
     }
+
+    /// 10^k as FormatReal's scaling uses it: Significand x 2^Exponent.
+    struct TPower {
+        std::uint64_t Significand;
+        int Exponent;
+    };
+    const TPower& Power(int k) const { return m_power[static_cast<std::size_t>(k)]; }
 
     /// e with 10^(e-1) <= a < 10^e, for a normal positive double a.
     int Of(double a) const
@@ -57,29 +71,42 @@ private:
 
     std::array<double, kHighestPower - kLowestPower + 1> m_threshold{};
     std::array<short, 2046> m_decadeOf{};
+    std::array<TPower, 32> m_power{};
 };
 
-const DecadeTable& Decades()
-{
-    static const DecadeTable table;
-    return table;
-}
+// Built when the program loads (a millisecond), so no step pays for a guard.
+const DecadeTable kDecades;
 
-/// The integer nearest to x (0 <= x < 2^63), ties to even, read from the bits
-/// as FormatReal reads them.
-std::uint64_t NearestInteger(Ext x)
+const DecadeTable& Decades() { return kDecades; }
+
+/// The integer nearest to the extended product a x 10^k (a a normal double,
+/// the product below 2^63), ties to even: the product rounded to 64 bits as
+/// the FPU rounds it, then to an integer as FormatReal rounds it, in integer
+/// arithmetic on the exact 117-bit product.
+std::uint64_t NearestIntegerOfScaled(double a, const DecadeTable::TPower& power)
 {
-    std::uint64_t m;
-    std::uint16_t signExponent;
-    std::memcpy(&m, &x, sizeof m);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signExponent);
-    const int shift = 16383 + 63 - (signExponent & 0x7FFF);  // x = m * 2^-shift
-    if (shift <= 0) return m << -shift;
-    if (shift >= 64) return 0;  // below 1/2; not reached from the callers below
-    std::uint64_t q = m >> shift;
-    const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (rest > half || (rest == half && (q & 1))) ++q;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    int exponent = static_cast<int>(bits >> 52) - 1075 + power.Exponent;  // product = m p 2^exponent
+    const unsigned __int128 exact = static_cast<unsigned __int128>(m) * power.Significand;
+    const auto high = static_cast<std::uint64_t>(exact >> 64);
+    const int drop = 128 - std::countl_zero(high) - 64;  // 52 or 53: bits below the 64 kept
+    std::uint64_t kept = static_cast<std::uint64_t>(exact >> drop);
+    const unsigned __int128 rest = exact & ((static_cast<unsigned __int128>(1) << drop) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+    exponent += drop;
+    if (rest > half || (rest == half && (kept & 1))) {
+        if (++kept == 0) {  // carried into a 65th bit
+            kept = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    // kept x 2^exponent with -63 < exponent < 0, as the product lies in [2^56, 2^63).
+    const int shift = -exponent;
+    std::uint64_t q = kept >> shift;
+    const std::uint64_t low = kept & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t halfUnit = std::uint64_t{1} << (shift - 1);
+    if (low > halfUnit || (low == halfUnit && (q & 1))) ++q;
     return q;
 }
 
@@ -104,7 +131,7 @@ bool RoundTripThroughText(double x, double& out) noexcept
         // without them, since both powers are exact; so no trimming is needed.
         int e = Decades().Of(a);
         if (e <= 14) {
-            std::uint64_t digits18 = NearestInteger(static_cast<Ext>(a) * kPow10Small[18 - e]);
+            std::uint64_t digits18 = NearestIntegerOfScaled(a, Decades().Power(18 - e));
             if (digits18 < 1000000000000000000ull) {
                 std::uint64_t digits15 = digits18 / 1000;
                 if (digits18 % 1000 >= 500 && ++digits15 == 1000000000000000ull) {
