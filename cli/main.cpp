@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/Json.h"
+#include "cli/PictureCommand.h"
 #include "cli/Script.h"
 #include "cli/SequenceFormat.h"
 #include "parser/CQParser.h"
@@ -46,6 +47,7 @@ constexpr const char* kHelp =
     "      --format: text (the default) as above; tsv and csv the window's table n, Re(z),\n"
     "      Im(z), |z| (csv: \";\" between fields where the separator is \",\", else \",\");\n"
     "      json {\"entries\":[{\"n\",\"re\",\"im\",\"modulus\",\"entry\",\"modulus_entry\"}],\"banner\"}.\n"
+    "%s"
     "  orbitula-cli --help | --version\n"
     "      Prints this text, or the version.\n"
     "\n"
@@ -233,9 +235,9 @@ int Run(int argc, char** argv)
     }
     SetDecimalSeparator(separator);
 
-    const std::string_view command = args.Take("a command is missing (eval, script, sequence, --help)");
+    const std::string_view command = args.Take("a command is missing (eval, script, sequence, picture, --help)");
     if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kHelp, stdout);
+        std::printf(kHelp, cli::PictureHelp);
         return 0;
     }
     if (command == "--version") {
@@ -245,6 +247,7 @@ int Run(int argc, char** argv)
     if (command == "eval") return RunEval(args);
     if (command == "script") return RunScriptCommand(args);
     if (command == "sequence") return RunSequence(args);
+    if (command == "picture") return cli::RunPicture({args.words.begin() + args.next, args.words.end()}, std::cout);
     throw UsageError{"unknown command " + cli::JsonString(command)};
 }
 

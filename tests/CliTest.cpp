@@ -196,7 +196,7 @@ TEST(CliUsage, HelpNamesEveryCommand)
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* word :
-         {"eval", "script", "sequence", "--separator", "--steps", "--auto", "reset-all", "--version"})
+         {"eval", "script", "sequence", "picture", "--separator", "--steps", "--auto", "reset-all", "--version"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
@@ -360,6 +360,69 @@ TEST(CliSequence, FailuresGoToStandardError)
     const CliRun input = RunCli({"--separator", ".", "sequence", "--c", "0,2", "0.8"});
     EXPECT_EQ(input.status, 1);
     EXPECT_EQ(input.err, "'0,2' ist kein g\xc3\xbcltiger Gleitkommawert.\n");
+}
+
+// ---- picture ----
+
+TEST(CliPicture, JsonOfASmallView)
+{
+    // c = 1 escapes at step 3, c = 0 and c = -1 stay inside; the failing
+    // formula fails at its first step everywhere.
+    const CliRun run = RunCli({"--separator", ",", "picture", "--center", "0", "0", "--width", "3", "--size", "3x1",
+                               "--nmax", "20", "--threads", "2"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "{\"columns\":[\"-1\",\"0\",\"1\"],\"rows\":[\"0\"],\"nmax\":20,\"steps\":[[null,null,3]]}\n");
+
+    const CliRun failing = RunCli({"--separator", ".", "picture", "--formula", "z+", "--plane", "z", "--c", "0.5", "0",
+                                   "--size", "2x2", "--width", "1"});
+    EXPECT_EQ(failing.status, 0);
+    EXPECT_EQ(failing.out, "{\"columns\":[\"-1\",\"-0.5\"],\"rows\":[\"0.2\",\"-0.2\"],\"nmax\":100,"
+                           "\"steps\":[[-1,-1],[-1,-1]]}\n");
+}
+
+TEST(CliPicture, PgmOfTheDefaultOverview)
+{
+    const CliRun run = RunCli({"picture", "--format", "pgm"});
+    EXPECT_EQ(run.status, 0);
+    const std::string header = "P5\n400 400\n255\n";
+    ASSERT_EQ(run.out.size(), header.size() + 400 * 400);
+    EXPECT_EQ(run.out.substr(0, header.size()), header);
+    EXPECT_EQ(run.out[header.size()], '\xff') << "the corner -2 + 1,3i escapes at the first step";
+    EXPECT_EQ(run.out[header.size() + 200 * 400 + 200], '\0') << "c near -0,7 is inside, black";
+}
+
+TEST(CliPicture, BadArgumentsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {"picture", "--plane", "w"},
+        {"picture", "--size", "0x5"},
+        {"picture", "--size", "16385x1"},
+        {"picture", "--size", "5000x5001"},
+        {"picture", "--size", "99999999999999999999x1"},
+        {"picture", "--size", "10"},
+        {"picture", "--nmax", "0"},
+        {"picture", "--threads", "1000"},
+        {"picture", "--format", "png"},
+        {"picture", "--width", "0"},
+        {"picture", "--width", "-1"},
+        {"picture", "--center", "1", "0", "--width", "1e-300"},
+        {"picture", "--z", "abc", "0"},
+        {"picture", "--plane", "z", "--c", "1e400", "0"},
+        {"picture", "--plane", "z", "--z", "0", "0"},
+        {"picture", "--c", "0", "0"},
+        {"picture", "--center", "1"},
+        {"--separator", "5", "picture", "--size", "2x2"},
+    };
+    for (const auto& args : wrong) {
+        std::string joined;
+        for (const auto& a : args) joined += " [" + a + "]";
+        SCOPED_TRACE(joined);
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
 }
 
 }  // namespace

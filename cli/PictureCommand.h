@@ -1,0 +1,18 @@
+// cli/PictureCommand.h: `orbitula-cli picture`, an escape picture as JSON or PGM.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace orbitula::cli {
+
+/// The lines `orbitula-cli --help` shows for the command.
+extern const char* const PictureHelp;
+
+/// Runs `picture` with the words after it and writes the picture to out;
+/// returns 0. Bad arguments throw std::invalid_argument, number texts that
+/// are no numbers (or too large) throw as the workbench's input step does.
+int RunPicture(const std::vector<std::string_view>& words, std::ostream& out);
+
+}  // namespace orbitula::cli
