@@ -4,12 +4,13 @@
 numtext and formula: every u"..." literal of the tests (the number texts and
 the formulas they use), behind the separator "," (and behind "." as well when
 it holds a "."), plus a few long texts no test spells out. script: the scripts
-of tests/cli. Each file is named after the SHA-1 of its bytes, as libFuzzer
-names what it adds. Run again after the tests change; stale files are removed.
+of tests/cli. roundtrip: doubles near the choices FormatReal makes. Each file
+is named after the SHA-1 of its bytes, as libFuzzer names what it adds. Run again after the tests change; stale files are removed.
 """
 import hashlib
 import pathlib
 import re
+import struct
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TESTS = ROOT / "tests"
@@ -86,3 +87,10 @@ write("numtext", separated(literals("NumTextTest.cpp", "WorkbenchTest.cpp") + LO
 write("formula", separated(literals("CQParserTest.cpp", "KeywordsTest.cpp", "WorkbenchTest.cpp", "KeypadTest.cpp")
                            + LONG_FORMULAS))
 write("script", [p.read_bytes() for p in sorted((TESTS / "cli").glob("*.script"))])
+# roundtrip: a separator byte, then doubles where FormatReal's choices are
+# closest: powers of ten and their neighbours, 15-digit ties, the range's ends.
+DOUBLES = ([10.0 ** k for k in range(-307, 309)] + [1.5 * 10.0 ** k for k in range(-20, 20)]
+           + [0.1, 2 / 3, 1.967657742215285, 999999999999999.9, 9.999999999999999e-5, 1.7976931348623157e308,
+              5e-324, 2.2250738585072014e-308, -0.0, 0.30000000000000004, 4.4e22, -1.25, 0.25])
+write("roundtrip", [b"," + struct.pack("<%dd" % len(DOUBLES[i:i + 8]), *DOUBLES[i:i + 8])
+                    for i in range(0, len(DOUBLES), 8)] + [b"." + struct.pack("<d", 0.5)])
