@@ -5,8 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "runtime/NumText.h"
@@ -57,10 +55,9 @@ private:
     static double SmallestDoubleAtLeast(int k)
     {
         if (k > 308) return INFINITY;
-        char text[16];
-        std::snprintf(text, sizeof text, "1e%d", k);
-        double t = std::strtod(text, nullptr);
-        // DecimalExponent compares with the exact power of ten.
+        // A guess within a few units in the last place, made exact by
+        // DecimalExponent, which compares with the exact power of ten.
+        double t = static_cast<double>(std::pow(10.0L, k));
         while (DecimalExponent(t) <= k) t = std::nextafter(t, INFINITY);
         for (double below = std::nextafter(t, 0.0); below > 0 && DecimalExponent(below) > k;
              below = std::nextafter(t, 0.0)) {

@@ -40,6 +40,18 @@ if compgen -G "$reports/*" >/dev/null; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
+# The escape engine's tests once more under ThreadSanitizer: its renderer is
+# the one part of the program with threads. Only that test program, to keep
+# the command short.
+echo "== build and test the escape engine (ThreadSanitizer)"
+tsan="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORBITULA_GUI=OFF -DORBITULA_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" \
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build/tsan -j"$jobs" --target escape_tests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build/tsan/tests/escape_tests --gtest_brief=1
+
 # The window tests again, in the release build with LeakSanitizer preloaded: a
 # block that nothing points to any more when the test program (or the program
 # it starts) exits fails the run. The check runs at the normal end of a process.
