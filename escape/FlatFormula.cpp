@@ -94,24 +94,26 @@ void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* plac
         const TComplex& a = places[s.Left];
         const TComplex& b = places[s.Right];
         TComplex& r = places[s.Out];
+        // Sums and products of doubles stay far inside the extended range, so
+        // of the checks these operations make only the stores can ever fire.
         switch (s.Op) {
         case TOp::Add:
-            r.Re = Store(Add(a.Re, b.Re));
-            r.Im = Store(Add(a.Im, b.Im));
+            r.Re = Store(static_cast<Ext>(a.Re) + b.Re);
+            r.Im = Store(static_cast<Ext>(a.Im) + b.Im);
             break;
         case TOp::Sub:
-            r.Re = Store(Sub(a.Re, b.Re));
-            r.Im = Store(Sub(a.Im, b.Im));
+            r.Re = Store(static_cast<Ext>(a.Re) - b.Re);
+            r.Im = Store(static_cast<Ext>(a.Im) - b.Im);
             break;
         case TOp::Mul:
-            r.Re = Store(Sub(Mul(a.Re, b.Re), Mul(a.Im, b.Im)));
-            r.Im = Store(Add(Mul(a.Im, b.Re), Mul(a.Re, b.Im)));
+            r.Re = Store(static_cast<Ext>(a.Re) * b.Re - static_cast<Ext>(a.Im) * b.Im);
+            r.Im = Store(static_cast<Ext>(a.Im) * b.Re + static_cast<Ext>(a.Re) * b.Im);
             break;
         case TOp::Sqr: {
             const Ext x = a.Re;
             const Ext y = a.Im;
-            r.Re = Store(Sub(Mul(x, x), Mul(y, y)));
-            r.Im = Store(Mul(2 * x, y));
+            r.Re = Store(x * x - y * y);
+            r.Im = Store(2 * x * y);
             break;
         }
         case TOp::Unary: s.Unary(a, r); break;
