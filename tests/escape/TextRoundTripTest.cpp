@@ -65,9 +65,14 @@ TEST(TextRoundTrip, AgreesWithWritingAndReading)
         const double x = std::bit_cast<double>(random());
         ExpectSame(x);
     }
-    // Values of a typical orbit: modest magnitudes with all 17 digits in use.
-    std::uniform_real_distribution<double> orbit(-2.5, 2.5);
+    // Values of a typical orbit: modest magnitudes with all 17 digits in use;
+    // then every decade the short way through the digits covers, and values
+    // with few digits, whose quotients come out exact or on a tie.
+    std::uniform_real_distribution<double> orbit(-2.5, 2.5), exponent(-14, 16);
     for (int i = 0; i < 200000; ++i) ExpectSame(orbit(random));
+    for (int i = 0; i < 200000; ++i) ExpectSame(std::pow(10.0, exponent(random)));
+    std::uniform_int_distribution<int> digits(1, 99999), scale(-16, 16);
+    for (int i = 0; i < 100000; ++i) ExpectSame(digits(random) * std::pow(2.0, scale(random)));
 }
 
 TEST(TextRoundTrip, ReadBackBeyondTheDoubleRangeIsReported)
