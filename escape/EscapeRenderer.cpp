@@ -89,12 +89,11 @@ void TEscapeRenderer::ComputeTile(std::size_t task, std::vector<TOutcome>& buffe
     } else {
         for (int y = 0; y < tile.Rows; ++y) {
             if (m_cancel.load(std::memory_order_relaxed)) return;
-            for (int x = 0; x < tile.Columns; ++x) {
-                const TOutcome o = m_iteration->PixelOutcome(tile.Column + x, tile.Row + y, cancel);
-                buffer[static_cast<std::size_t>(y * tile.Columns + x)] = o;
-                m_picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(m_picture.Columns) +
-                                   static_cast<std::size_t>(tile.Column + x)] = o;
-            }
+            TOutcome* row = &buffer[static_cast<std::size_t>(y * tile.Columns)];
+            m_iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
+            std::copy(row, row + tile.Columns,
+                      &m_picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(m_picture.Columns) +
+                                          static_cast<std::size_t>(tile.Column)]);
         }
     }
     tile.Outcomes = buffer.data();

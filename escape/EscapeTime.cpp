@@ -75,53 +75,148 @@ TOutcome TEscapeIteration::PixelOutcome(int column, int row, const std::atomic<b
     return PointOutcome(re, im, m_c, cancel);
 }
 
-TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const
+// One orbit in progress. The next member depends only on the value read back
+// from the z fields, so a read-back value seen before means the orbit repeats
+// for ever without escaping (Brent: compare with the member at the last power
+// of 2).
+struct TEscapeIteration::TOrbit {
+    TComplex Z{};
+    TComplex C{};
+    TComplex Saved{};
+    long long NextSave = 1;
+    int N = 0;
+    TComplex* Places = nullptr;
+};
+
+bool TEscapeIteration::Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOutcome& outcome) const
 {
     // A start beyond 2 has escaped before the first step. A part beyond the
     // double range (or a modulus beyond the extended range) lies beyond 2 too,
     // so every start that passes here stores without overflow.
     try {
-        if (Modulus(z0Re, z0Im) > 2) return TOutcome::Escaped(0);
+        if (Modulus(z0Re, z0Im) > 2) {
+            outcome = TOutcome::Escaped(0);
+            return false;
+        }
     } catch (const ArithmeticError&) {
-        return TOutcome::Escaped(0);
+        outcome = TOutcome::Escaped(0);
+        return false;
     }
-    TComplex z{Store(z0Re), Store(z0Im)};
-    if (!m_formula->CanEvaluate()) return TOutcome::Failed(1);
+    if (!m_formula->CanEvaluate()) {
+        outcome = TOutcome::Failed(1);
+        return false;
+    }
+    orbit.Z = TComplex{Store(z0Re), Store(z0Im)};
+    orbit.C = c;
+    orbit.Saved = orbit.Z;
+    orbit.NextSave = 1;
+    orbit.N = 0;
+    return true;
+}
 
-    constexpr std::size_t kInlinePlaces = 64;
-    TComplex inlinePlaces[kInlinePlaces];
-    std::vector<TComplex> heapPlaces;
-    TComplex* places = inlinePlaces;
-    if (m_formula->PlaceCount() > kInlinePlaces) {
-        heapPlaces.resize(m_formula->PlaceCount());
-        places = heapPlaces.data();
+bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
+{
+    const int n = ++orbit.N;
+    if (n > m_nmax) {
+        outcome = TOutcome::Inside();
+        return true;
     }
-    m_formula->Prepare(places);
+    TComplex r;
+    try {
+        m_formula->Evaluate(orbit.Z, orbit.C, orbit.Places, r);
+    } catch (...) {
+        outcome = TOutcome::Failed(n);
+        return true;
+    }
+    if (ModulusExceedsTwo(r.Re, r.Im)) {
+        outcome = TOutcome::Escaped(n);
+        return true;
+    }
+    // |r| <= 2, so neither read-back can leave the double range.
+    RoundTripThroughText(r.Re, orbit.Z.Re);
+    RoundTripThroughText(r.Im, orbit.Z.Im);
+    if (SameBits(orbit.Z, orbit.Saved)) {
+        outcome = TOutcome::Inside();
+        return true;
+    }
+    if (n == orbit.NextSave) {
+        orbit.Saved = orbit.Z;
+        orbit.NextSave *= 2;
+    }
+    return false;
+}
 
-    // The next member depends only on the value read back from the z fields,
-    // so a read-back value seen before means the orbit repeats for ever
-    // without escaping (Brent: compare with the member at the last power of 2).
-    TComplex saved = z;
-    long long nextSave = 1;
-    TComplex r{};
-    for (int n = 1; n <= m_nmax; ++n) {
-        try {
-            m_formula->Evaluate(z, c, places, r);
-        } catch (...) {
-            return TOutcome::Failed(n);
+/// Places for the formula's evaluation, on the stack for everyday formulas.
+class TEscapeIteration::TPlaces {
+public:
+    explicit TPlaces(const TFlatFormula& formula)
+    {
+        if (formula.PlaceCount() > kInline) {
+            m_heap.resize(formula.PlaceCount());
+            m_places = m_heap.data();
         }
-        if (ModulusExceedsTwo(r.Re, r.Im)) return TOutcome::Escaped(n);
-        // |r| <= 2, so neither read-back can leave the double range.
-        RoundTripThroughText(r.Re, z.Re);
-        RoundTripThroughText(r.Im, z.Im);
-        if (SameBits(z, saved)) return TOutcome::Inside();
-        if (n == nextSave) {
-            saved = z;
-            nextSave *= 2;
-        }
-        if (cancel && n % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return TOutcome::Inside();
+        formula.Prepare(m_places);
     }
-    return TOutcome::Inside();
+    TComplex* Get() { return m_places; }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    TComplex m_inline[kInline];
+    std::vector<TComplex> m_heap;
+    TComplex* m_places = m_inline;
+};
+
+TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const
+{
+    TOrbit orbit;
+    TOutcome outcome;
+    if (!Begin(orbit, z0Re, z0Im, c, outcome)) return outcome;
+    TPlaces places(*m_formula);
+    orbit.Places = places.Get();
+    for (;;) {
+        if (Advance(orbit, outcome)) return outcome;
+        if (cancel && orbit.N % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return TOutcome::Inside();
+    }
+}
+
+void TEscapeIteration::RowOutcomes(int row, int column, int count, TOutcome* outcomes,
+                                   const std::atomic<bool>* cancel) const
+{
+    // Two orbits advance side by side: each step waits mostly on its own
+    // previous step, so the processor works on the other one meanwhile.
+    constexpr int kLanes = 2;
+    TPlaces places[kLanes] = {TPlaces(*m_formula), TPlaces(*m_formula)};
+    TOrbit orbits[kLanes];
+    int pixel[kLanes];
+    int next = 0;
+    auto fill = [&](int lane) {
+        while (next < count) {
+            const int k = next++;
+            const Ext re = m_columns[static_cast<std::size_t>(column + k)];
+            const Ext im = m_rows[static_cast<std::size_t>(row)];
+            const bool started = m_plane == TPlane::C
+                                     ? Begin(orbits[lane], m_startRe, m_startIm, TComplex{Store(re), Store(im)},
+                                             outcomes[k])
+                                     : Begin(orbits[lane], re, im, m_c, outcomes[k]);
+            if (started) {
+                orbits[lane].Places = places[lane].Get();
+                pixel[lane] = k;
+                return;
+            }
+        }
+        pixel[lane] = -1;
+    };
+    for (int lane = 0; lane < kLanes; ++lane) fill(lane);
+    for (unsigned round = 1;; ++round) {
+        bool any = false;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (pixel[lane] < 0) continue;
+            any = true;
+            if (Advance(orbits[lane], outcomes[pixel[lane]])) fill(lane);
+        }
+        if (!any) return;
+        if (cancel && round % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return;
+    }
 }
 
 }  // namespace orbitula

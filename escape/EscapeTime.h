@@ -104,7 +104,20 @@ public:
     /// ParseReal's precision, c as stored).
     TOutcome PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel = nullptr) const;
 
+    /// The outcomes of `count` pixels of a row from `column` on, into
+    /// outcomes[0 .. count), as PixelOutcome gives them, but faster. A set
+    /// cancel flag ends it early, leaving the rest unspecified.
+    void RowOutcomes(int row, int column, int count, TOutcome* outcomes,
+                     const std::atomic<bool>* cancel = nullptr) const;
+
 private:
+    struct TOrbit;
+    class TPlaces;
+    /// False when the outcome is known before the first step.
+    bool Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOutcome& outcome) const;
+    /// One step; true when the outcome is known.
+    bool Advance(TOrbit& orbit, TOutcome& outcome) const;
+
     std::unique_ptr<TFlatFormula> m_formula;  // null: every evaluation fails
     TPlane m_plane;
     int m_nmax;
