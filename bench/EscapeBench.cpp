@@ -43,9 +43,13 @@ void BM_PictureExact(benchmark::State& state, const char16_t* formula)
     for (auto _ : state) picture = RenderPicture(request);
     ReportPixels(state, picture);
 }
+// Wall time, and in the CPU column the whole process's CPU time: on a busy
+// machine the wall time says little, the CPU time divided by the cores what
+// an idle machine would take.
 BENCHMARK_CAPTURE(BM_PictureExact, z2c, u"z^2+c")
-    ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PictureExact, sine, u"sin(z)+c")->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_PictureExact, sine, u"sin(z)+c")
+    ->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // What every fractal program does: z*z + c in double, |z| > 2, on the same
 // pixel values and the same number of threads, no periodicity check.
@@ -81,7 +85,8 @@ void BM_PicturePlainDouble(benchmark::State& state)
         benchmark::DoNotOptimize(steps.data());
     }
 }
-BENCHMARK(BM_PicturePlainDouble)->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PicturePlainDouble)
+    ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // One member written with 15 digits and read back: the texts, and without them.
 std::vector<double> OrbitValues()
