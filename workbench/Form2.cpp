@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "pictures/ListLink.h"
+#include "pictures/PictureWindow.h"
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "workbench/AccessibleTexts.h"
@@ -79,6 +81,11 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
     connect(reset1, &QAction::triggered, this, &TForm2::reset1Click);
     connect(Automatischbertragen1, &QAction::triggered, this, &TForm2::Automatischbertragen1Click);
     connect(Hilfe1, &QAction::triggered, this, &TForm2::Hilfe1Click);
+    Bilder1 = bar->addAction(QStringLiteral("Bilder"));
+    Bilder1->setObjectName(QStringLiteral("Bilder1"));
+    Bilder1->setShortcut(Qt::Key_F3);
+    Bilder1->setShortcutContext(Qt::ApplicationShortcut);  // also from the picture window
+    connect(Bilder1, &QAction::triggered, this, &TForm2::Bilder1Click);
 
     setCentralWidget(m_client);
     setFixedSize(ClientWidth, bar->sizeHint().height() + ClientHeight);
@@ -302,6 +309,23 @@ void TForm2::ButzClick(const TKeypadKey& key)
     Edit7->PlaceCaret(static_cast<int>(caret));
 }
 
+void TForm2::Bilder1Click()
+{
+    if (!m_pictures) {
+        m_pictures = new TPictureWindow(*m_workbench, this);
+        m_pictures->TypeIntoField = [this](TField field, const QString& text) { TypeIntoField(field, text); };
+        LinkLists(*m_pictures, *ListBox1, *ListBox2);
+    }
+    m_pictures->Open();
+}
+
+void TForm2::TypeIntoField(TField field, const QString& text)
+{
+    QLineEdit* edit = field == TField::Edit1 ? Edit1 : field == TField::Edit2 ? Edit2 : field == TField::Edit3 ? Edit3 : Edit4;
+    edit->setText(text);
+    Edit1Change(edit);
+}
+
 void TForm2::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(SystemDecimalSeparator());
@@ -349,6 +373,7 @@ void TForm2::SyncView()
     }
 
     ApplyWindowWidth(view.WindowWidth);
+    if (m_pictures) m_pictures->Follow();
 }
 
 void TForm2::ApplyWindowWidth(int outerWidth)

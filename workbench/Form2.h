@@ -27,6 +27,7 @@ struct TKeypadKey;
 class TEntryList;
 class TFormulaEdit;
 class THelpWindow;
+class TPictureWindow;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT
@@ -60,6 +61,13 @@ public:
     void Edit1Change(QLineEdit* edit);
     void AltEdit7Change();
     void ButzClick(const TKeypadKey& key);
+    /// "Bilder" (F3): opens the picture window, created on first use.
+    void Bilder1Click();
+
+    /// Puts a text into a number field exactly as the user's typing would.
+    void TypeIntoField(TField field, const QString& text);
+    /// The picture window, once "Bilder" has opened it.
+    TPictureWindow* Pictures() const { return m_pictures; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -99,6 +107,8 @@ private:
     QAction* Automatischbertragen1 = nullptr;
     QAction* Hilfe1 = nullptr;
     THelpWindow* m_help = nullptr;  // made at the first failed opening
+    QAction* Bilder1 = nullptr;
+    TPictureWindow* m_pictures = nullptr;
 
     // The list generation shown, so that SyncView appends only new entries.
     std::uint64_t m_shownGeneration = 0;

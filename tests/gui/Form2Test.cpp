@@ -364,9 +364,12 @@ private slots:
             QVERIFY(!action->menu());
         }
         QCOMPARE(captions, (QStringList{QStringLiteral("Alles zur\u00FCcksetzen"),
-                                        QStringLiteral("Automatisch Folge erzeugen"), QStringLiteral("Online-Hilfe")}));
-        // All three commands in one row of the bar.
+                                        QStringLiteral("Automatisch Folge erzeugen"), QStringLiteral("Online-Hilfe"),
+                                        QStringLiteral("Bilder")}));
+        // All four commands in one row of the bar.
         QCOMPARE(form->menuBar()->actionGeometry(Menu("Hilfe1")).y(),
+                 form->menuBar()->actionGeometry(Menu("reset1")).y());
+        QCOMPARE(form->menuBar()->actionGeometry(Menu("Bilder1")).y(),
                  form->menuBar()->actionGeometry(Menu("reset1")).y());
 
         for (const char* hidden : {"ListBox1", "ListBox2", "Panel1", "Panel2", "Panel3", "Shape1", "Image2"}) {

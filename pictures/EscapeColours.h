@@ -1,0 +1,24 @@
+// pictures/EscapeColours.h: the colours of the pictures: escape steps, the
+// orbit's members by their number, and the two-colour mode of the banner.
+#pragma once
+
+#include <QRgb>
+
+#include "escape/EscapeTime.h"
+
+namespace orbitula {
+
+enum class TColouring {
+    Steps,       // inside black, escaping points coloured by their escape step
+    BlackWhite,  // the banner's two colours: inside black, escaping white
+};
+
+/// Where every step fails: a calm grey in both colourings.
+inline constexpr QRgb FailedColour = 0xFF9A9A9A;
+
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring);
+
+/// Member n of `count`: from green (the start) over yellow to red (the latest).
+QRgb MemberColour(std::size_t n, std::size_t count);
+
+}  // namespace orbitula

@@ -1,0 +1,54 @@
+// pictures/EscapeImage.h: the escape picture of a panel as it arrives, tile
+// by tile: every pixel's outcome and its colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+
+#include "pictures/EscapeColours.h"
+#include "pictures/RenderGlue.h"
+
+namespace orbitula {
+
+class TEscapeImage {
+public:
+    /// A new picture of this size; until its tiles arrive it shows `placeholder`
+    /// (the old picture moved and scaled to the new view), grey where that has nothing.
+    void Restart(int columns, int rows, const QImage& placeholder, QRectF placeholderRect);
+    /// A preview never covers pixels whose exact outcome is already there.
+    void Apply(const TTileCopy& tile);
+    void SetColouring(TColouring colouring);
+
+    const QImage& Image() const { return m_image; }
+    TColouring Colouring() const { return m_colouring; }
+    /// The exact outcome at a pixel, or null while it is not computed.
+    const TOutcome* ExactAt(int x, int y) const;
+    /// Every pixel computed exactly, and the formula failed wherever it was
+    /// evaluated (a start beyond 2 escapes at step 0 without evaluating it).
+    bool AllFailed() const
+    {
+        return m_exactCount == m_outcomes.size() && m_failedCount > 0 && m_failedCount == m_evaluatedCount;
+    }
+    /// The whole picture in the grey of failure.
+    void ShowFailed()
+    {
+        m_image.fill(FailedColour);
+        m_grey = true;
+    }
+
+private:
+    void Paint(int x, int y, TOutcome outcome);
+
+    QImage m_image;
+    std::vector<TOutcome> m_outcomes;
+    std::vector<std::uint8_t> m_state;  // 0 nothing yet, 1 preview, 2 exact
+    std::size_t m_exactCount = 0;
+    std::size_t m_failedCount = 0;
+    std::size_t m_evaluatedCount = 0;
+    bool m_grey = false;
+    TColouring m_colouring = TColouring::Steps;
+};
+
+}  // namespace orbitula

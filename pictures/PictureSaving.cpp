@@ -1,0 +1,29 @@
+#include "pictures/PictureSaving.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace orbitula {
+
+QString SavePng(const QImage& image, const QString& path)
+{
+    const QString where = QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).absoluteFilePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("Die Datei %1 l\u00E4sst sich nicht anlegen. Gibt es den Ordner, und darf dort "
+                              "geschrieben werden?")
+            .arg(where);
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return QStringLiteral("Das Bild lie\u00DF sich nicht nach %1 schreiben.").arg(where);
+    }
+    if (!file.commit()) {
+        return QStringLiteral("Das Bild lie\u00DF sich nicht nach %1 schreiben. Ist der Datentr\u00E4ger voll?").arg(where);
+    }
+    return {};
+}
+
+}  // namespace orbitula

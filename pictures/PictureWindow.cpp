@@ -1,0 +1,248 @@
+#include "pictures/PictureWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "pictures/PictureSaving.h"
+#include "pictures/PlanePanel.h"
+#include "runtime/AppFrame.h"
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+const QString kHint = QStringLiteral(
+    "Klick: Zahl in die Felder \u00B7 Klick auf einen Punkt: Eintrag in den Listen \u00B7 Rad: zoomen \u00B7 "
+    "Ziehen: verschieben \u00B7 Doppelklick: \u00DCbersicht");
+
+QFont Tahoma(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(Tahoma(13, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+    label->setPalette(palette);
+    return label;
+}
+
+std::optional<TPoint> ParsedC(const TViewFields& view)
+{
+    try {
+        return TPoint{Store(ParseReal(view.Edit3)), Store(ParseReal(view.Edit4))};
+    } catch (...) {
+        return std::nullopt;  // the user is still typing
+    }
+}
+
+}  // namespace
+
+TPictureWindow::TPictureWindow(const TWorkbench& workbench, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_workbench(workbench)
+{
+    setObjectName(QStringLiteral("PictureWindow"));
+    setWindowTitle(QStringLiteral("Orbitula  - Bilder"));
+    setFont(Tahoma(11, false));
+    CreateControls();
+}
+
+void TPictureWindow::CreateControls()
+{
+    m_nmax = new QSpinBox(this);
+    m_nmax->setObjectName(QStringLiteral("Nmax"));
+    m_nmax->setRange(1, 1000000);
+    m_nmax->setValue(DefaultNmax);
+    m_nmax->setKeyboardTracking(false);  // one new picture per number, not per digit
+    m_nmax->setGroupSeparatorShown(false);
+    auto* nmaxLabel = new QLabel(QStringLiteral("nmax"), this);
+    nmaxLabel->setBuddy(m_nmax);
+    m_blackWhite = new QCheckBox(QStringLiteral("schwarz/wei\u00DF"), this);
+    m_blackWhite->setObjectName(QStringLiteral("BlackWhite"));
+    m_resetView = new QPushButton(QStringLiteral("Ansicht zur\u00FCcksetzen"), this);
+    m_resetView->setObjectName(QStringLiteral("ResetView"));
+    m_save = new QPushButton(QStringLiteral("Bild speichern..."), this);
+    m_save->setObjectName(QStringLiteral("SavePicture"));
+    m_save->setToolTip(QStringLiteral("Beide Bilder nebeneinander; Strg+S speichert das Bild unter der Maus"));
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(nmaxLabel);
+    controls->addWidget(m_nmax);
+    controls->addSpacing(12);
+    controls->addWidget(m_blackWhite);
+    controls->addStretch(1);
+    controls->addWidget(m_resetView);
+    controls->addWidget(m_save);
+
+    m_z = new TPlanePanel(TPlane::Z, this);
+    m_z->setObjectName(QStringLiteral("ZPlane"));
+    m_c = new TPlanePanel(TPlane::C, this);
+    m_c->setObjectName(QStringLiteral("CPlane"));
+    auto* zColumn = new QVBoxLayout;
+    zColumn->addWidget(Caption(QStringLiteral("z-Ebene"), 0x008000, this));
+    zColumn->addWidget(m_z, 1);
+    auto* cColumn = new QVBoxLayout;
+    cColumn->addWidget(Caption(QStringLiteral("c-Ebene"), 0x0000FF, this));
+    cColumn->addWidget(m_c, 1);
+    auto* panels = new QHBoxLayout;
+    panels->addLayout(zColumn, 1);
+    panels->addLayout(cColumn, 1);
+
+    m_status = new QLabel(kHint, this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setMinimumWidth(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addLayout(panels, 1);
+    layout->addWidget(m_status);
+
+    connect(m_nmax, &QSpinBox::valueChanged, this, [this] { Follow(); });
+    connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
+        const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
+        m_z->SetColouring(colouring);
+        m_c->SetColouring(colouring);
+    });
+    connect(m_resetView, &QPushButton::clicked, this, [this] {
+        m_z->ResetView();
+        m_c->ResetView();
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { ChooseAndSave(PanelUnderMouse()); });
+    auto* saveUnderMouse = new QAction(QStringLiteral("Bild speichern..."), this);
+    saveUnderMouse->setShortcut(QKeySequence::Save);
+    connect(saveUnderMouse, &QAction::triggered, this, [this] { ChooseAndSave(PanelUnderMouse()); });
+    addAction(saveUnderMouse);
+
+    for (TPlanePanel* panel : {m_z, m_c}) {
+        const TPanelChoice choice = panel == m_z ? TPanelChoice::Z : TPanelChoice::C;
+        auto* save = new QAction(QStringLiteral("Bild speichern..."), panel);
+        connect(save, &QAction::triggered, this, [this, choice] { ChooseAndSave(choice); });
+        panel->addAction(save);
+        panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+        panel->OnHover = [this](const QString& text) { ShowStatus(text); };
+    }
+    m_c->OnPixelClicked = [this](const std::u16string& re, const std::u16string& im) { PixelClickedInC(re, im); };
+    m_z->OnPixelClicked = [this](const std::u16string& re, const std::u16string& im) { PixelClickedInZ(re, im); };
+    m_z->OnMemberClicked = [this](std::int64_t member) {
+        RingMember(member);
+        if (OnMemberClicked) OnMemberClicked(member);
+    };
+}
+
+void TPictureWindow::Open()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TPictureWindow::showEvent(QShowEvent* event)
+{
+    Follow();
+    QWidget::showEvent(event);
+}
+
+void TPictureWindow::Follow()
+{
+    if (!isVisible()) return;  // showing it follows
+    const TViewFields& view = m_workbench.View();
+    const int nmax = m_nmax->value();
+    m_z->SetSource({view.Edit7, view.Edit3, view.Edit4, nmax});
+    const TOrbitStart& start = m_workbench.OrbitStart();
+    m_c->SetSource({view.Edit7, start.Re, start.Im, nmax});
+    m_z->SetOrbit(&m_workbench.Orbit(), view.ListGeneration);
+    m_c->SetCross(ParsedC(view));
+    // Restarted lists have no selected entry.
+    if (view.ListGeneration != m_followedGeneration) m_z->SetSelected(-1);
+    m_followedGeneration = view.ListGeneration;
+}
+
+void TPictureWindow::RingMember(std::int64_t member) { m_z->SetSelected(member); }
+
+void TPictureWindow::Type(TField field, const std::u16string& text)
+{
+    if (TypeIntoField) TypeIntoField(field, QString::fromStdU16String(text));
+}
+
+void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16string& im)
+{
+    // The start first (the z fields hold the latest member after transfers),
+    // so the lists begin where this picture's sequences begin.
+    const TOrbitStart start = m_workbench.OrbitStart();
+    if (m_workbench.View().Edit1 != start.Re) Type(TField::Edit1, start.Re);
+    if (m_workbench.View().Edit2 != start.Im) Type(TField::Edit2, start.Im);
+    Type(TField::Edit3, re);
+    Type(TField::Edit4, im);
+}
+
+void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
+{
+    Type(TField::Edit1, re);
+    Type(TField::Edit2, im);
+}
+
+void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }
+
+TPanelChoice TPictureWindow::PanelUnderMouse() const
+{
+    if (m_z->rect().contains(m_z->mapFromGlobal(QCursor::pos()))) return TPanelChoice::Z;
+    if (m_c->rect().contains(m_c->mapFromGlobal(QCursor::pos()))) return TPanelChoice::C;
+    return TPanelChoice::Both;
+}
+
+QImage TPictureWindow::PanelImage(TPanelChoice choice) const
+{
+    if (choice == TPanelChoice::Z) return m_z->grab().toImage();
+    if (choice == TPanelChoice::C) return m_c->grab().toImage();
+    const QImage z = m_z->grab().toImage();
+    const QImage c = m_c->grab().toImage();
+    constexpr int kGap = 4;
+    QImage both(z.width() + kGap + c.width(), std::max(z.height(), c.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, z);
+    painter.drawImage(z.width() + kGap, 0, c);
+    return both;
+}
+
+void TPictureWindow::ChooseAndSave(TPanelChoice choice)
+{
+    const QString suggested = choice == TPanelChoice::Z   ? QStringLiteral("z-ebene.png")
+                              : choice == TPanelChoice::C ? QStringLiteral("c-ebene.png")
+                                                          : QStringLiteral("bilder.png");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"), suggested,
+                                                QStringLiteral("PNG-Bilder (*.png)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    SaveTo(choice, path);
+}
+
+bool TPictureWindow::SaveTo(TPanelChoice choice, const QString& path)
+{
+    const QString failure = SavePng(PanelImage(choice), path);
+    if (failure.isEmpty()) return true;
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), failure, QMessageBox::Ok, this);
+    box.exec();
+    return false;
+}
+
+}  // namespace orbitula

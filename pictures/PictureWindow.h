@@ -1,0 +1,78 @@
+// pictures/PictureWindow.h: the picture window "Orbitula  - Bilder": the
+// z-plane with the orbit of the lists over the filled Julia set for the
+// current c, and the c-plane for the list's start value with the current c
+// marked. It follows the workbench (the host calls Follow after every change)
+// and writes fields only through the host, exactly as the user's typing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "workbench/Workbench.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace orbitula {
+
+class TPlanePanel;
+
+enum class TPanelChoice { Z, C, Both };
+
+class TPictureWindow : public QWidget {
+public:
+    static constexpr int DefaultNmax = 1000;
+
+    /// Owned by `owner` (a window of its own, closed with it).
+    TPictureWindow(const TWorkbench& workbench, QWidget* owner);
+
+    /// Types a text into a field as the user would (the lists react as to typing).
+    std::function<void(TField field, const QString& text)> TypeIntoField;
+    /// A dot of the orbit was clicked.
+    std::function<void(std::int64_t member)> OnMemberClicked;
+
+    /// Shows the window (or brings it to the front).
+    void Open();
+    /// Brings both pictures in line with the workbench; cheap when nothing changed.
+    void Follow();
+    /// Rings the dot of member n (-1: none).
+    void RingMember(std::int64_t member);
+
+    /// The panel's picture as shown (both: side by side).
+    QImage PanelImage(TPanelChoice choice) const;
+    /// Asks for a file name, then saves.
+    void ChooseAndSave(TPanelChoice choice);
+    /// Saves as PNG; a failure is reported in a message box and changes nothing.
+    bool SaveTo(TPanelChoice choice, const QString& path);
+
+    TPlanePanel& ZPlane() const { return *m_z; }
+    TPlanePanel& CPlane() const { return *m_c; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void PixelClickedInC(const std::u16string& re, const std::u16string& im);
+    void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
+    void Type(TField field, const std::u16string& text);
+    void ShowStatus(const QString& text);
+    TPanelChoice PanelUnderMouse() const;
+
+    const TWorkbench& m_workbench;
+    TPlanePanel* m_z = nullptr;
+    TPlanePanel* m_c = nullptr;
+    QSpinBox* m_nmax = nullptr;
+    QCheckBox* m_blackWhite = nullptr;
+    QPushButton* m_resetView = nullptr;
+    QPushButton* m_save = nullptr;
+    QLabel* m_status = nullptr;
+    std::uint64_t m_followedGeneration = 0;
+};
+
+}  // namespace orbitula

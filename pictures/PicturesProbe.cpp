@@ -1,0 +1,249 @@
+// orbitula_pictures_probe: drives the picture window for measurements and the
+// README screenshot. Not installed. Usage:
+//   orbitula_pictures_probe open [RUNS]        F3 to the first complete overview, 400x400 per panel, nmax 100
+//   orbitula_pictures_probe redraw [MEMBERS]   repaint of the z-plane with that many orbit members (default 10^6)
+//   orbitula_pictures_probe memory [MEMBERS]   peak resident memory, window open, after that many members
+//   orbitula_pictures_probe events             the longest event handler while pictures render
+//   orbitula_pictures_probe screenshot FILE    the main window beside the picture window
+#include <algorithm>
+#include <cfenv>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "pictures/PictureWindow.h"
+#include "pictures/PlanePanel.h"
+#include "runtime/AppFrame.h"
+#include "runtime/NumText.h"
+#include "workbench/Form2.h"
+
+using namespace orbitula;
+
+namespace {
+
+std::string PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return line;
+    }
+    return "VmHWM: unknown";
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void Type(TForm2& form, TField field, const QString& text) { form.TypeIntoField(field, text); }
+
+bool WaitDone(TPictureWindow& window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!(window.ZPlane().Done() && window.CPlane().Done())) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Measures the longest turn of the event loop: a zero timer that notes the
+/// gap between two of its runs.
+class LoopWatch : public QObject {
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0) Longest = std::max(Longest, static_cast<double>(now - m_last) / 1e6);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double Longest = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+};
+
+void RunFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::fesetround(FE_TONEAREST);
+    SetDecimalSeparator(u',');
+    TApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    TForm2 form;
+    form.show();
+    Settle();
+
+    if (mode == "open") {
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+        std::vector<double> ms;
+        QSize sizes[2];
+        for (int r = 0; r < runs; ++r) {
+            // A window of its own each run, with nmax 100 before it first shows.
+            TPictureWindow window(form.Workbench(), &form);
+            window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(100);
+            QElapsedTimer timer;
+            timer.start();
+            window.Open();
+            if (!WaitDone(window, 20000)) return 1;
+            window.repaint();  // the complete picture on the screen
+            ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            sizes[0] = window.ZPlane().size();
+            sizes[1] = window.CPlane().size();
+        }
+        std::printf("open to first complete overview (panels %dx%d and %dx%d, nmax 100, z^2+c), %d runs: "
+                    "min %.1f ms, median %.1f ms, max %.1f ms\n",
+                    sizes[0].width(), sizes[0].height(), sizes[1].width(), sizes[1].height(), runs,
+                    *std::min_element(ms.begin(), ms.end()), Median(ms), *std::max_element(ms.begin(), ms.end()));
+        return 0;
+    }
+
+    if (mode == "redraw") {
+        const std::size_t count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
+        // A bounded, chaotic orbit that spreads over the Julia set of c = -0,75 + 0,11i.
+        std::vector<TOrbitMember> members;
+        members.reserve(count);
+        std::complex<double> z(0, 0);
+        const std::complex<double> c(-0.75, 0.11);
+        for (std::size_t n = 0; n < count; ++n) {
+            members.push_back({z.real(), z.imag()});
+            z = z * z + c;
+        }
+        TPictureWindow window(form.Workbench(), &form);
+        window.Open();
+        WaitDone(window, 20000);
+        TPlanePanel& panel = window.ZPlane();
+        QImage canvas(panel.size(), QImage::Format_RGB32);
+        std::vector<double> ms;
+        for (int r = 0; r < 10; ++r) {
+            panel.SetOrbit(&members, 1000 + static_cast<std::uint64_t>(r));  // a new orbit each time: full redraw
+            QElapsedTimer timer;
+            timer.start();
+            panel.render(&canvas);
+            ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("redraw of the z-plane (%dx%d) with %zu orbit members, 10 runs: min %.1f ms, median %.1f ms, "
+                    "max %.1f ms\n",
+                    panel.width(), panel.height(), count, *std::min_element(ms.begin(), ms.end()), Median(ms),
+                    *std::max_element(ms.begin(), ms.end()));
+        return 0;
+    }
+
+    if (mode == "memory") {
+        const long members = argc > 2 ? std::atol(argv[2]) : 1000000;
+        form.Bilder1Click();
+        WaitDone(*form.Pictures(), 60000);
+        // Bounded and chaotic, so every automatic run makes all its passes.
+        Type(form, TField::Edit3, QStringLiteral("-1,9"));
+        Type(form, TField::Edit4, QStringLiteral("0"));
+        QElapsedTimer timer;
+        timer.start();
+        while (static_cast<long>(form.Workbench().Orbit().size()) < members) {
+            form.Automatischbertragen1Click();
+            QCoreApplication::processEvents();
+        }
+        Settle();
+        WaitDone(*form.Pictures(), 60000);
+        std::printf("%zu members in %.1f s; %s\n", form.Workbench().Orbit().size(),
+                    static_cast<double>(timer.elapsed()) / 1e3, PeakMemory().c_str());
+        return 0;
+    }
+
+    if (mode == "events") {
+        LoopWatch watch;
+        form.Bilder1Click();
+        TPictureWindow& window = *form.Pictures();
+        TPlanePanel& c = window.CPlane();
+        RunFor(50);
+        for (int i = 0; i < 20; ++i) {
+            const QPointF at(150 + 3 * i, 120 + 2 * i);
+            QWheelEvent wheel(at, c.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&c, &wheel);
+            RunFor(30);
+        }
+        for (int i = 0; i < 10; ++i) {
+            form.Button1Click();
+            form.Button3Click();
+            RunFor(20);
+        }
+        Type(form, TField::Edit3, QStringLiteral("-0,75"));
+        RunFor(30);
+        Type(form, TField::Edit4, QStringLiteral("0,1"));
+        RunFor(30);
+        window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(5000);
+        RunFor(200);
+        window.ZPlane().ResetView();
+        c.ResetView();
+        RunFor(200);
+        std::printf("longest turn of the event loop while pictures render (zoom, transfers, edits, nmax 5000): %.1f ms\n",
+                    watch.Longest);
+        return 0;
+    }
+
+    if (mode == "screenshot" && argc > 2) {
+        Type(form, TField::Edit3, QStringLiteral("-0,12"));
+        Type(form, TField::Edit4, QStringLiteral("0,75"));
+        for (int i = 0; i < 7; ++i) {
+            form.Button1Click();
+            form.Button3Click();
+        }
+        form.Bilder1Click();
+        TPictureWindow& window = *form.Pictures();
+        WaitDone(window, 60000);
+        Settle();
+        const QImage main = form.grab().toImage();
+        const QImage pictures = window.grab().toImage();
+        constexpr int kGap = 12;
+        QImage both(main.width() + kGap + pictures.width(), std::max(main.height(), pictures.height()),
+                    QImage::Format_RGB32);
+        both.fill(QColor(0x3C, 0x3C, 0x3C));
+        QPainter painter(&both);
+        painter.drawImage(0, 0, main);
+        painter.drawImage(main.width() + kGap, 0, pictures);
+        painter.end();
+        return both.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+
+    std::fprintf(stderr, "usage: orbitula_pictures_probe open [RUNS] | redraw [MEMBERS] | memory [MEMBERS] | events | "
+                         "screenshot FILE.png\n");
+    return 2;
+}

@@ -1,0 +1,326 @@
+// The picture window on Qt's offscreen platform, driven through the main window
+// as a user would: F3, clicks into the panels, the lists, the commands.
+#include <cmath>
+#include <memory>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "pictures/EscapeColours.h"
+#include "pictures/OrbitLayer.h"
+#include "pictures/PictureWindow.h"
+#include "pictures/PlaneOverlay.h"
+#include "pictures/PlanePanel.h"
+#include "runtime/AppFrame.h"
+#include "runtime/NumText.h"
+#include "tests/Support.h"
+#include "workbench/Form2.h"
+
+using namespace orbitula;
+
+namespace {
+
+/// Closes every message box that opens while it lives and records its text and icon.
+class BoxRecorder {
+public:
+    BoxRecorder()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Texts << box->text();
+            Icons << box->icon();
+            box->close();
+        });
+        m_timer.start(5);
+    }
+    QStringList Texts;
+    QList<QMessageBox::Icon> Icons;
+
+private:
+    QTimer m_timer;
+};
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QPoint PixelOf(const TPlaneView& view, Ext re, Ext im)
+{
+    return {static_cast<int>(std::floor(view.X(re))), static_cast<int>(std::floor(view.Y(im)))};
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TForm2> form;
+    std::unique_ptr<test::SeparatorScope> separator;
+    TPictureWindow* window = nullptr;
+
+    QLineEdit* Edit(const char* name) const { return form->findChild<QLineEdit*>(QLatin1String(name)); }
+    QListWidget* List(const char* name) const { return form->findChild<QListWidget*>(QLatin1String(name)); }
+    const TViewFields& View() const { return form->Workbench().View(); }
+    TPlanePanel& Z() const { return window->ZPlane(); }
+    TPlanePanel& C() const { return window->CPlane(); }
+    void Click(const char* button) { QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton); }
+    void Retype(const char* name, const QString& text)
+    {
+        QLineEdit* edit = Edit(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void Transfers(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Click("Button1");
+            Click("Button3");
+        }
+    }
+    bool BothDone() const { return Z().Done() && C().Done(); }
+    static QString Text(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+private slots:
+    void init()
+    {
+        separator = std::make_unique<test::SeparatorScope>(u',');
+        form = std::make_unique<TForm2>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        window = form->Pictures();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(60);  // quick pictures
+    }
+    void cleanup()
+    {
+        form.reset();
+        separator.reset();
+        window = nullptr;
+    }
+
+    void opensBesideTheUnchangedMainWindow()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orbitula  - Bilder"));
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->parentWidget(), form.get());
+        for (const TPlanePanel* panel : {&Z(), &C()}) {
+            QVERIFY(panel->width() >= 360 && panel->height() >= 360);
+        }
+        QCOMPARE(View().WindowWidth, 400);
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        // The overviews: the Julia set for the default c, the Mandelbrot set for z0 = 0.
+        QCOMPARE(Z().Source().Re, std::u16string(u"0,2"));
+        QCOMPARE(C().Source().Re, std::u16string(u"0"));
+        QVERIFY(Z().Notice().isEmpty() && C().Notice().isEmpty());
+        const TPlaneView& c = C().View();
+        const QPoint origin = PixelOf(c, 0, 0);  // c = 0 stays at 0: inside
+        QVERIFY(C().Escape().ExactAt(origin.x(), origin.y())->IsInside());
+        const QPoint one = PixelOf(c, 0.75L, 0.5L);
+        QVERIFY(C().Escape().ExactAt(one.x(), one.y())->IsEscaped());
+    }
+
+    void circleAndLatestMemberAtTheirPixels()
+    {
+        Retype("Edit3", QStringLiteral("-0,5"));
+        Retype("Edit4", QStringLiteral("0,5"));
+        Transfers(4);
+        const auto& orbit = form->Workbench().Orbit();
+        QCOMPARE(orbit.size(), std::size_t{5});
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        const QImage shown = Z().grab().toImage();
+        const TPlaneView& view = Z().View();
+
+        const QPoint latest = PixelOf(view, orbit.back().Re, orbit.back().Im);
+        QCOMPARE(shown.pixel(latest), MemberColour(4, 5));
+        QCOMPARE(Z().MemberAt(latest), std::int64_t{4});
+
+        // The circle |z| = 2 where it crosses the diagonals (the axes lie elsewhere).
+        const Ext d = std::sqrt(2.0L);
+        for (const auto& [re, im] : {std::pair{d, d}, std::pair{-d, d}, std::pair{-d, -d}, std::pair{d, -d}}) {
+            const QPoint p = PixelOf(view, re, im);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = Near(shown.pixel(p + QPoint(dx, dy)), CircleColour, 70);
+            }
+            QVERIFY2(found, qPrintable(QStringLiteral("circle at %1, %2").arg(p.x()).arg(p.y())));
+        }
+    }
+
+    void clickInTheCPlaneWritesStartThenC()
+    {
+        Transfers(3);  // the z fields now hold z3
+        QVERIFY(Edit("Edit1")->text() != QStringLiteral("0"));
+        const QPoint pixel(100, 150);
+        const std::u16string re = C().Grid().Columns[100];
+        const std::u16string im = C().Grid().Rows[150];
+        QTest::mouseClick(&C(), Qt::LeftButton, {}, pixel);
+        QTRY_COMPARE(Edit("Edit4")->text(), Text(im));
+        QCOMPARE(Edit("Edit3")->text(), Text(re));
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0"));
+        QCOMPARE(Edit("Edit2")->text(), QStringLiteral("0"));
+        // Typed, so the lists restarted from the start value.
+        QCOMPARE(View().ListBox1, std::vector<std::u16string>{u"z0 = 0 + i* 0"});
+        QCOMPARE(List("ListBox1")->count(), 1);
+        // The texts are numbers of the clicked pixel.
+        const TPlaneView& view = C().View();
+        const Ext x = view.X(ParseReal(re));
+        const Ext y = view.Y(ParseReal(im));
+        QVERIFY2(x >= pixel.x() - 0.5L && x <= pixel.x() + 1.5L, "column text inside its pixel");
+        QVERIFY2(y >= pixel.y() - 0.5L && y <= pixel.y() + 1.5L, "row text inside its pixel");
+        // And the picture follows: the z-plane now shows the Julia set of the clicked c.
+        QCOMPARE(Z().Source().Re, re);
+        QCOMPARE(Z().Source().Im, im);
+    }
+
+    void clickInTheZPlaneWritesZ()
+    {
+        const QPoint pixel(40, 300);  // far from the one dot z0 = 0
+        const std::u16string re = Z().Grid().Columns[40];
+        const std::u16string im = Z().Grid().Rows[300];
+        QTest::mouseClick(&Z(), Qt::LeftButton, {}, pixel);
+        QTRY_COMPARE(Edit("Edit2")->text(), Text(im));
+        QCOMPARE(Edit("Edit1")->text(), Text(re));
+        QCOMPARE(View().ListBox1.size(), std::size_t{1});
+        const auto& orbit = form->Workbench().Orbit();
+        QCOMPARE(orbit.size(), std::size_t{1});
+        QCOMPARE(PixelOf(Z().View(), orbit[0].Re, orbit[0].Im), pixel);
+        // The c-plane starts its sequences there now.
+        QCOMPARE(C().Source().Re, re);
+    }
+
+    void dotAndListSelectionPointAtEachOther()
+    {
+        Retype("Edit3", QStringLiteral("-1"));
+        Retype("Edit4", QStringLiteral("0,3"));
+        Transfers(3);
+        const auto& orbit = form->Workbench().Orbit();
+        const QPoint dot = PixelOf(Z().View(), orbit[2].Re, orbit[2].Im);
+        QCOMPARE(Z().MemberAt(dot), std::int64_t{2});
+        const QString before = Edit("Edit1")->text();
+        QTest::mouseClick(&Z(), Qt::LeftButton, {}, dot);
+        QTRY_COMPARE(List("ListBox1")->currentRow(), 2);
+        QCOMPARE(List("ListBox2")->currentRow(), 2);
+        QCOMPARE(Z().Selected(), std::int64_t{2});
+        QCOMPARE(Edit("Edit1")->text(), before);  // a dot is no pixel to take over
+
+        List("ListBox2")->setCurrentRow(1);
+        QCOMPARE(Z().Selected(), std::int64_t{1});
+        List("ListBox1")->setCurrentRow(3);
+        QCOMPARE(Z().Selected(), std::int64_t{3});
+        // A restart of the lists drops the ring.
+        Retype("Edit1", QStringLiteral("0"));
+        QCOMPARE(Z().Selected(), std::int64_t{-1});
+    }
+
+    void picturesFollowTheCommands()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        Transfers(2);
+        const auto& orbit = form->Workbench().Orbit();
+        QCOMPARE(Z().MemberAt(PixelOf(Z().View(), orbit[2].Re, orbit[2].Im)), std::int64_t{2});
+
+        Retype("Edit3", QStringLiteral("-0,12"));
+        Retype("Edit4", QStringLiteral("0,75"));
+        QCOMPARE(Z().Source().Re, std::u16string(u"-0,12"));
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+
+        form->reset1Click();  // "Alles zurücksetzen"
+        QCOMPARE(Z().Source().Re, std::u16string(u"0,2"));
+        QCOMPARE(Z().Source().Im, std::u16string(u"0,8"));
+        QCOMPARE(orbit.size(), std::size_t{1});
+        QCOMPARE(Z().MemberAt(PixelOf(Z().View(), 0, 0)), std::int64_t{0});
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+
+        // A formula that fails everywhere: a calm picture with the notice, no box.
+        BoxRecorder boxes;
+        Retype("Edit7", QStringLiteral("z+"));
+        QCOMPARE(C().Source().Formula, std::u16string(u"z+"));
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        const QString notice = Text(std::u16string(EvaluationNotice));
+        QCOMPARE(Z().Notice(), notice);
+        QCOMPARE(C().Notice(), notice);
+        QVERIFY(C().Escape().ExactAt(10, 10)->IsFailed());
+        QCOMPARE(C().Escape().Image().pixel(10, 10), FailedColour);
+        QVERIFY(boxes.Texts.isEmpty());
+
+        // A c that is no number yet: the z-plane says so; no box either.
+        Retype("Edit7", QStringLiteral("z^2+c"));
+        Retype("Edit3", QStringLiteral("-"));
+        QTRY_VERIFY(Z().Done());
+        QVERIFY(Z().Notice().startsWith(QStringLiteral("Kein Bild: ")));
+        QVERIFY(boxes.Texts.isEmpty());
+    }
+
+    void wheelZoomsAboutTheMouseAndDoubleClickReturns()
+    {
+        const TPlaneView overview = C().View();
+        const QPointF at(120.5, 80.5);
+        const TPoint before = overview.At(at.x(), at.y());
+        QWheelEvent wheel(at, C().mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&C(), &wheel);
+        const TPlaneView zoomed = C().View();
+        QCOMPARE(static_cast<double>(overview.Pixel() / zoomed.Pixel()), 1.5625);
+        const TPoint after = zoomed.At(at.x(), at.y());
+        QVERIFY(std::fabs(after.Re - before.Re) < 1e-15L && std::fabs(after.Im - before.Im) < 1e-15L);
+
+        QTest::mouseDClick(&C(), Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(C().View() == overview);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QCOMPARE(Edit("Edit3")->text(), QStringLiteral("0,2"));  // the double click wrote nothing
+    }
+
+    void savingReportsAFailureAndChangesNothing()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        Transfers(1);
+        const std::vector<std::u16string> list = View().ListBox1;
+        const TPlaneView view = Z().View();
+        const QString bad = QStringLiteral("/nonexistent-orbitula-folder/bilder.png");
+        {
+            BoxRecorder boxes;
+            QVERIFY(!window->SaveTo(TPanelChoice::Both, bad));
+            QCOMPARE(boxes.Texts.size(), 1);
+            QVERIFY(boxes.Texts.front().contains(bad));
+            QCOMPARE(boxes.Icons.front(), QMessageBox::Warning);
+        }
+        QVERIFY(!QFile::exists(bad));
+        QCOMPARE(View().ListBox1, list);
+        QVERIFY(Z().View() == view);
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0,2"));
+
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("z.png"));
+        QVERIFY(window->SaveTo(TPanelChoice::Z, good));
+        const QImage saved(good);
+        QCOMPARE(saved.size(), Z().size());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    PicturesTest pictures;
+    return QTest::qExec(&pictures, argc, argv);
+}
+
+#include "PicturesTest.moc"
