@@ -17,7 +17,7 @@ class TOrbitLayer {
 public:
     /// Dot radius in pixels around the member's own pixel; a dark rim of one
     /// more pixel keeps it visible on any colour.
-    static constexpr int DotRadius = 1;
+    static constexpr int DotRadius = 2;
 
     /// Draws every member inside the view, later members over earlier ones,
     /// coloured by their number.

@@ -13,6 +13,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 
 #include "pictures/PictureWindow.h"
 #include "pictures/PlanePanel.h"
+#include "pictures/PlaneView.h"
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "workbench/Form2.h"
@@ -45,6 +47,13 @@ std::string PeakMemory()
     return "VmHWM: unknown";
 }
 
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void Settle()
 {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -58,7 +67,7 @@ bool WaitDone(TPictureWindow& window, int timeoutMs)
     timer.start();
     while (!(window.ZPlane().Done() && window.CPlane().Done())) {
         if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -69,13 +78,14 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-/// Measures the longest turn of the event loop: a zero timer that notes the
+/// Measures the longest turn of the event loop: a 1 ms timer that notes the
 /// gap between two of its runs.
 class LoopWatch : public QObject {
 public:
     LoopWatch()
     {
-        m_timer.setInterval(0);
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             if (m_last >= 0) Longest = std::max(Longest, static_cast<double>(now - m_last) / 1e6);
@@ -96,7 +106,7 @@ void RunFor(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -115,6 +125,7 @@ int main(int argc, char** argv)
     if (mode == "open") {
         const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
         std::vector<double> ms;
+        std::vector<double> gui;
         QSize sizes[2];
         for (int r = 0; r < runs; ++r) {
             // A window of its own each run, with nmax 100 before it first shows.
@@ -122,10 +133,12 @@ int main(int argc, char** argv)
             window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(100);
             QElapsedTimer timer;
             timer.start();
+            const double cpu = ThreadCpuMs();
             window.Open();
             if (!WaitDone(window, 20000)) return 1;
             window.repaint();  // the complete picture on the screen
             ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            gui.push_back(ThreadCpuMs() - cpu);
             sizes[0] = window.ZPlane().size();
             sizes[1] = window.CPlane().size();
         }
@@ -133,6 +146,31 @@ int main(int argc, char** argv)
                     "min %.1f ms, median %.1f ms, max %.1f ms\n",
                     sizes[0].width(), sizes[0].height(), sizes[1].width(), sizes[1].height(), runs,
                     *std::min_element(ms.begin(), ms.end()), Median(ms), *std::max_element(ms.begin(), ms.end()));
+        std::printf("  of which the GUI thread's own work: median %.1f ms\n", Median(gui));
+        return 0;
+    }
+
+    if (mode == "engine") {
+        // The escape engine alone, for comparison with "open".
+        for (const TPlane plane : {TPlane::C, TPlane::Z}) {
+            TPictureRequest request;
+            request.Plane = plane;
+            request.CRe = u"0,2";
+            request.CIm = u"0,8";
+            request.Nmax = 100;
+            request.Grid = (plane == TPlane::C ? TPlaneView::Overview(-2.2L, 0.8L, -1.5L, 1.5L, 400, 400)
+                                               : TPlaneView::Overview(-2.2L, 2.2L, -2.2L, 2.2L, 400, 400))
+                               .Grid();
+            std::vector<double> ms;
+            for (int r = 0; r < 5; ++r) {
+                QElapsedTimer timer;
+                timer.start();
+                RenderPicture(request);
+                ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            std::printf("engine alone, plane %s, 400x400, nmax 100: median %.1f ms\n", plane == TPlane::C ? "c" : "z",
+                        Median(ms));
+        }
         return 0;
     }
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kDragThreshold = 3;  // pixels the mouse may move and still click
 constexpr int kLatestRing = 7;
+constexpr int kRepaintInterval = 40;  // ms between two showings of arrived tiles
 constexpr int kSelectedRing = 10;
 
 struct TOverviewRect {
@@ -47,9 +48,12 @@ TPlanePanel::TPlanePanel(TPlane plane, QWidget* parent)
 
     m_glue->OnTile = [this](const TTileCopy& tile) {
         m_escape.Apply(tile);
-        update(QRect(tile.Column, tile.Row, tile.Columns, tile.Rows));
+        m_arrived |= QRect(tile.Column, tile.Row, tile.Columns, tile.Rows);
+        if (!m_repaintTimer.isActive()) m_repaintTimer.start();
     };
     m_glue->OnDone = [this] {
+        m_repaintTimer.stop();
+        m_arrived = QRect();
         m_done = true;
         if (m_escape.AllFailed()) {
             m_escape.ShowFailed();
@@ -61,6 +65,12 @@ TPlanePanel::TPlanePanel(TPlane plane, QWidget* parent)
     m_renderTimer.setSingleShot(true);
     m_renderTimer.setInterval(0);
     connect(&m_renderTimer, &QTimer::timeout, this, [this] { Render(); });
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(kRepaintInterval);
+    connect(&m_repaintTimer, &QTimer::timeout, this, [this] {
+        update(m_arrived);
+        m_arrived = QRect();
+    });
     m_clickTimer.setSingleShot(true);
     connect(&m_clickTimer, &QTimer::timeout, this, [this] { Click(m_clickAt); });
 

@@ -101,6 +101,8 @@ private:
     bool m_done = false;
     QString m_notice;
     QTimer m_renderTimer;
+    QTimer m_repaintTimer;  // tiles are shown a few times a second, not one paint each
+    QRect m_arrived;
 
     const std::vector<TOrbitMember>* m_members = nullptr;
     std::uint64_t m_generation = 0;

@@ -1,43 +1,79 @@
 #include "pictures/RenderGlue.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
 #include <QMetaObject>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace orbitula {
 
-TRenderGlue::TRenderGlue(QObject* parent) : QObject(parent), m_renderer(std::make_unique<TEscapeRenderer>()) {}
+namespace {
+
+// Called on a worker thread: from its first tile on it yields to the GUI thread
+// (five steps of niceness below it, not more: on a busy machine the picture
+// should still get its share).
+void LowerThisThread()
+{
+    thread_local bool lowered = false;
+    if (lowered) return;
+    lowered = true;
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));  // a refusal costs only priority
+}
+
+}  // namespace
+
+TRenderGlue::TRenderGlue(QObject* parent) : QObject(parent) {}
 
 TRenderGlue::~TRenderGlue()
 {
-    // Workers stop before this object's posted deliveries are discarded with it.
     m_renderer.reset();
+    for (std::future<void>& stopping : m_stopping) stopping.wait();
+}
+
+void TRenderGlue::Retire()
+{
+    m_running = false;
+    if (m_renderer) {
+        m_stopping.push_back(std::async(std::launch::async, [old = std::move(m_renderer)]() mutable { old.reset(); }));
+    }
+    std::erase_if(m_stopping, [](std::future<void>& stopping) {
+        return stopping.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 void TRenderGlue::Start(const TPictureRequest& request)
 {
     // A request that fails leaves the old job stopped and nothing running, so
     // whatever the old job still posts is dropped on arrival.
-    m_running = false;
-    m_job = m_renderer->Start(
-            request,
-            [this](std::uint64_t job, const TTile& tile) {
-                // On a worker thread: copy, post, return.
-                TTileCopy copy{tile.Column, tile.Row, tile.Columns, tile.Rows, tile.Preview,
-                               std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + static_cast<std::size_t>(tile.Columns) *
-                                                                                     static_cast<std::size_t>(tile.Rows))};
-                QMetaObject::invokeMethod(
-                    this, [this, job, copy = std::move(copy)] { Deliver(job, copy); }, Qt::QueuedConnection);
-            },
-            [this](std::uint64_t job) {
-                QMetaObject::invokeMethod(this, [this, job] { Finish(job); }, Qt::QueuedConnection);
+    Retire();
+    const std::uint64_t job = ++m_job;
+    auto renderer = std::make_unique<TEscapeRenderer>();
+    renderer->Start(
+        request,
+        [this, job](std::uint64_t, const TTile& tile) {
+            LowerThisThread();
+            // Copy, post, return.
+            const std::size_t size = static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows);
+            TTileCopy copy{tile.Column, tile.Row, tile.Columns, tile.Rows, tile.Preview,
+                           std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size)};
+            QMetaObject::invokeMethod(
+                this, [this, job, copy = std::move(copy)] { Deliver(job, copy); }, Qt::QueuedConnection);
+        },
+        [this, job](std::uint64_t) {
+            QMetaObject::invokeMethod(this, [this, job] { Finish(job); }, Qt::QueuedConnection);
         });
+    m_renderer = std::move(renderer);
     m_running = true;
 }
 
-void TRenderGlue::Stop()
-{
-    m_renderer->Cancel();
-    m_running = false;
-}
+void TRenderGlue::Stop() { Retire(); }
 
 void TRenderGlue::Deliver(std::uint64_t job, const TTileCopy& tile)
 {

@@ -2,14 +2,16 @@
 // tiles to the GUI thread.
 //
 // The renderer calls back on its worker threads; there the tile is copied and
-// posted to this object's thread, tagged with its job number, and whatever
-// belongs to an older job is dropped on arrival. Nothing on the GUI thread
-// waits for a worker longer than the renderer's cancel takes (its workers
-// look at the cancel flag every few hundred steps).
+// posted to this object's thread, tagged with the job's number, and whatever
+// belongs to an older job is dropped on arrival. The GUI thread never waits
+// for a worker: a new job gets a fresh renderer, and the old one is cancelled
+// and joined on a thread of its own. The workers run at a lower priority than
+// the GUI thread, so the window answers while they keep every core busy.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct TTileCopy {
 class TRenderGlue : public QObject {
 public:
     explicit TRenderGlue(QObject* parent = nullptr);
+    /// Waits for every renderer still stopping: their workers post to this object.
     ~TRenderGlue() override;
 
     /// Both run on this object's thread, for the current job only.
@@ -43,13 +46,14 @@ public:
     void Start(const TPictureRequest& request);
     void Stop();
     bool Running() const { return m_running; }
-    std::uint64_t Job() const { return m_job; }
 
 private:
     void Deliver(std::uint64_t job, const TTileCopy& tile);
     void Finish(std::uint64_t job);
+    void Retire();
 
     std::unique_ptr<TEscapeRenderer> m_renderer;
+    std::vector<std::future<void>> m_stopping;  // old renderers being cancelled and joined
     std::uint64_t m_job = 0;
     bool m_running = false;
 };
