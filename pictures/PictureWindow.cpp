@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -44,6 +45,9 @@ QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
     label->setPalette(palette);
     return label;
 }
+
+constexpr int kMainWindowWide = 939;  // the main window's outer width once it shows the lists
+constexpr int kGap = 8;
 
 std::optional<TPoint> ParsedC(const TViewFields& view)
 {
@@ -150,9 +154,25 @@ void TPictureWindow::CreateControls()
 
 void TPictureWindow::Open()
 {
+    if (!m_placed) PlaceBesideOwner();
     show();
     raise();
     activateWindow();
+}
+
+void TPictureWindow::PlaceBesideOwner()
+{
+    m_placed = true;
+    QWidget* owner = parentWidget();
+    if (!owner || !owner->screen()) return;
+    adjustSize();
+    const QRect frame = owner->frameGeometry();
+    const QRect screen = owner->screen()->availableGeometry();
+    // Right of the main window as it is after its first transfer, where it
+    // covers nothing; else right of it as it is now; else where the desktop puts it.
+    QPoint at(frame.left() + std::max(frame.width(), kMainWindowWide) + kGap, frame.top());
+    if (at.x() + width() > screen.right() + 1) at.setX(frame.right() + 1 + kGap);
+    if (at.x() + width() <= screen.right() + 1) move(at);
 }
 
 void TPictureWindow::showEvent(QShowEvent* event)

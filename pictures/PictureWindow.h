@@ -36,7 +36,7 @@ public:
     /// A dot of the orbit was clicked.
     std::function<void(std::int64_t member)> OnMemberClicked;
 
-    /// Shows the window (or brings it to the front).
+    /// Shows the window (or brings it to the front); the first time beside its owner.
     void Open();
     /// Brings both pictures in line with the workbench; cheap when nothing changed.
     void Follow();
@@ -58,6 +58,7 @@ protected:
 
 private:
     void CreateControls();
+    void PlaceBesideOwner();
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
     void Type(TField field, const std::u16string& text);
@@ -73,6 +74,7 @@ private:
     QPushButton* m_save = nullptr;
     QLabel* m_status = nullptr;
     std::uint64_t m_followedGeneration = 0;
+    bool m_placed = false;
 };
 
 }  // namespace orbitula

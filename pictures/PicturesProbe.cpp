@@ -2,7 +2,9 @@
 // README screenshot. Not installed. Usage:
 //   orbitula_pictures_probe open [RUNS]        F3 to the first complete overview, 400x400 per panel, nmax 100
 //   orbitula_pictures_probe redraw [MEMBERS]   repaint of the z-plane with that many orbit members (default 10^6)
-//   orbitula_pictures_probe memory [MEMBERS]   peak resident memory, window open, after that many members
+//   orbitula_pictures_probe memory [MEMBERS] [without]
+//                                             peak resident memory, window open (or never opened),
+//                                             after that many members
 //   orbitula_pictures_probe events             the longest event handler while pictures render
 //   orbitula_pictures_probe screenshot FILE    the main window beside the picture window
 #include <algorithm>
@@ -207,8 +209,11 @@ int main(int argc, char** argv)
 
     if (mode == "memory") {
         const long members = argc > 2 ? std::atol(argv[2]) : 1000000;
-        form.Bilder1Click();
-        WaitDone(*form.Pictures(), 60000);
+        const bool pictures = !(argc > 3 && std::string(argv[3]) == "without");
+        if (pictures) {
+            form.Bilder1Click();
+            WaitDone(*form.Pictures(), 60000);
+        }
         // Bounded and chaotic, so every automatic run makes all its passes.
         Type(form, TField::Edit3, QStringLiteral("-1,9"));
         Type(form, TField::Edit4, QStringLiteral("0"));
@@ -219,9 +224,10 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         }
         Settle();
-        WaitDone(*form.Pictures(), 60000);
-        std::printf("%zu members in %.1f s; %s\n", form.Workbench().Orbit().size(),
-                    static_cast<double>(timer.elapsed()) / 1e3, PeakMemory().c_str());
+        if (pictures) WaitDone(*form.Pictures(), 60000);
+        std::printf("%zu members in %.1f s, picture window %s; peak %s\n", form.Workbench().Orbit().size(),
+                    static_cast<double>(timer.elapsed()) / 1e3, pictures ? "open" : "never opened",
+                    PeakMemory().c_str());
         return 0;
     }
 
