@@ -1,8 +1,8 @@
 #include "pictures/OrbitLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <utility>
 
 #include "pictures/EscapeColours.h"
 
@@ -11,6 +11,7 @@ namespace orbitula {
 namespace {
 constexpr QRgb kRim = 0xFF1A1A1A;
 constexpr int kRim1 = TOrbitLayer::DotRadius + 1;
+constexpr std::size_t kShades = 256;  // member colours, from the first to the latest
 
 void FillSquare(QImage& image, int cx, int cy, int radius, QRgb colour)
 {
@@ -46,33 +47,66 @@ void TOrbitLayer::Draw(const std::vector<TOrbitMember>& members, const TPlaneVie
     }
     m_image.fill(Qt::transparent);
     m_latest.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+    const std::size_t count = std::min<std::size_t>(members.size(), INT32_MAX);
+    m_pixelOf.resize(count);
 
-    // Only the latest member of each pixel can show at its centre; the rest
-    // are covered, so each pixel is drawn once, in the members' order.
+    // First pass: the pixel of every member, and the latest member of every
+    // pixel. Tested in the plane first, so a member far away never becomes a
+    // pixel coordinate. Plain doubles where they resolve a pixel by far (every
+    // view but the deepest), else the extended numbers of the view itself.
     const Ext left = view.Left();
     const Ext top = view.Top();
     const Ext pixel = view.Pixel();
     const Ext right = left + pixel * columns;
     const Ext bottom = top - pixel * rows;
-    const std::size_t count = std::min<std::size_t>(members.size(), INT32_MAX);
+    const Ext scale = std::max({std::fabs(left), std::fabs(right), std::fabs(top), std::fabs(bottom), Ext(1)});
+    if (pixel > 1e-9L * scale) {
+        const double l = static_cast<double>(left);
+        const double t = static_cast<double>(top);
+        const double r = static_cast<double>(right);
+        const double b = static_cast<double>(bottom);
+        const double perPixel = static_cast<double>(1 / pixel);
+        for (std::size_t n = 0; n < count; ++n) {
+            // Beyond the double range a member becomes infinite here, which lies outside too.
+            const double re = static_cast<double>(members[n].Re);
+            const double im = static_cast<double>(members[n].Im);
+            if (!(re >= l && re <= r && im >= b && im <= t)) {
+                m_pixelOf[n] = -1;
+                continue;
+            }
+            const int x = std::min(static_cast<int>((re - l) * perPixel), columns - 1);
+            const int y = std::min(static_cast<int>((t - im) * perPixel), rows - 1);
+            m_pixelOf[n] = y * columns + x;
+        }
+    } else {
+        for (std::size_t n = 0; n < count; ++n) {
+            const TOrbitMember& m = members[n];
+            if (!(m.Re >= left && m.Re <= right && m.Im >= bottom && m.Im <= top)) {
+                m_pixelOf[n] = -1;
+                continue;
+            }
+            const int x = std::clamp(static_cast<int>((m.Re - left) / pixel), 0, columns - 1);
+            const int y = std::clamp(static_cast<int>((top - m.Im) / pixel), 0, rows - 1);
+            m_pixelOf[n] = y * columns + x;
+        }
+    }
     for (std::size_t n = 0; n < count; ++n) {
-        const TOrbitMember& m = members[n];
-        if (!(m.Re >= left && m.Re <= right && m.Im >= bottom && m.Im <= top)) continue;
-        const int x = std::clamp(static_cast<int>((m.Re - left) / pixel), 0, columns - 1);
-        const int y = std::clamp(static_cast<int>((top - m.Im) / pixel), 0, rows - 1);
-        m_latest[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x)] =
-            static_cast<std::int32_t>(n);
+        if (m_pixelOf[n] >= 0) m_latest[static_cast<std::size_t>(m_pixelOf[n])] = static_cast<std::int32_t>(n);
     }
-    std::vector<std::pair<std::int32_t, std::int32_t>> shown;  // member, pixel
-    for (std::size_t i = 0; i < m_latest.size(); ++i) {
-        if (m_latest[i] >= 0) shown.emplace_back(m_latest[i], static_cast<std::int32_t>(i));
-    }
-    std::sort(shown.begin(), shown.end());
-    for (const auto& [n, i] : shown) {
+
+    // Second pass, in the members' order: only the latest member of a pixel
+    // can show at its centre, so each pixel's dot is drawn once, later over earlier.
+    std::array<QRgb, kShades> shades{};
+    for (std::size_t k = 0; k < kShades; ++k) shades[k] = MemberColour(k, kShades);
+    const double toShade = count > 1 ? static_cast<double>(kShades - 1) / static_cast<double>(count - 1) : 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::int32_t i = m_pixelOf[n];
+        if (i < 0 || m_latest[static_cast<std::size_t>(i)] != static_cast<std::int32_t>(n)) continue;
         const int x = i % columns;
         const int y = i / columns;
         FillSquare(m_image, x, y, kRim1, kRim);
-        FillSquare(m_image, x, y, DotRadius, MemberColour(static_cast<std::size_t>(n), count));
+        const auto shade = count > 1 ? static_cast<std::size_t>(std::lround(static_cast<double>(n) * toShade)) : kShades - 1;
+        FillSquare(m_image, x, y, DotRadius, shades[shade]);
     }
 }
 

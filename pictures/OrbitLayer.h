@@ -32,7 +32,8 @@ public:
 
 private:
     QImage m_image;
-    std::vector<std::int32_t> m_latest;  // per pixel: the latest member whose centre lies there
+    std::vector<std::int32_t> m_latest;   // per pixel: the latest member whose centre lies there
+    std::vector<std::int32_t> m_pixelOf;  // per member: its pixel, or -1 outside the view
 };
 
 }  // namespace orbitula

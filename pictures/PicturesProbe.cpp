@@ -80,28 +80,30 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-/// Measures the longest turn of the event loop: a 1 ms timer that notes the
-/// gap between two of its runs.
-class LoopWatch : public QObject {
+/// The application object that times every event handler: the wall time and
+/// the GUI thread's own CPU time of each outermost delivery of an event.
+class TTimedApplication : public TApplication {
 public:
-    LoopWatch()
+    using TApplication::TApplication;
+    bool Timing = false;
+    double LongestWall = 0;
+    double LongestCpu = 0;
+    bool notify(QObject* receiver, QEvent* event) override
     {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0) Longest = std::max(Longest, static_cast<double>(now - m_last) / 1e6);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
+        if (!Timing || m_depth > 0) return TApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = ThreadCpuMs();
+        const bool result = TApplication::notify(receiver, event);
+        LongestCpu = std::max(LongestCpu, ThreadCpuMs() - cpu);
+        LongestWall = std::max(LongestWall, static_cast<double>(wall.nsecsElapsed()) / 1e6);
+        --m_depth;
+        return result;
     }
-    double Longest = 0;
 
 private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
+    int m_depth = 0;
 };
 
 void RunFor(int ms)
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
 {
     std::fesetround(FE_TONEAREST);
     SetDecimalSeparator(u',');
-    TApplication app(argc, argv);
+    TTimedApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const std::string mode = argc > 1 ? argv[1] : "";
     TForm2 form;
@@ -178,32 +180,50 @@ int main(int argc, char** argv)
 
     if (mode == "redraw") {
         const std::size_t count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
-        // A bounded, chaotic orbit that spreads over the Julia set of c = -0,75 + 0,11i.
-        std::vector<TOrbitMember> members;
-        members.reserve(count);
-        std::complex<double> z(0, 0);
-        const std::complex<double> c(-0.75, 0.11);
-        for (std::size_t n = 0; n < count; ++n) {
-            members.push_back({z.real(), z.imag()});
-            z = z * z + c;
-        }
         TPictureWindow window(form.Workbench(), &form);
         window.Open();
         WaitDone(window, 20000);
         TPlanePanel& panel = window.ZPlane();
         QImage canvas(panel.size(), QImage::Format_RGB32);
-        std::vector<double> ms;
-        for (int r = 0; r < 10; ++r) {
-            panel.SetOrbit(&members, 1000 + static_cast<std::uint64_t>(r));  // a new orbit each time: full redraw
-            QElapsedTimer timer;
-            timer.start();
-            panel.render(&canvas);
-            ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        // Two orbits of that many members: the critical orbit of the golden-mean
+        // Siegel disc (bounded, dense on a curve), and the worst case, members
+        // spread evenly over the whole view (every pixel holds some).
+        std::vector<TOrbitMember> siegel;
+        siegel.reserve(count);
+        std::complex<double> z(0, 0);
+        const std::complex<double> c(-0.390540870218399, -0.586787907346969);
+        for (std::size_t n = 0; n < count; ++n) {
+            siegel.push_back({z.real(), z.imag()});
+            z = z * z + c;
         }
-        std::printf("redraw of the z-plane (%dx%d) with %zu orbit members, 10 runs: min %.1f ms, median %.1f ms, "
-                    "max %.1f ms\n",
-                    panel.width(), panel.height(), count, *std::min_element(ms.begin(), ms.end()), Median(ms),
-                    *std::max_element(ms.begin(), ms.end()));
+        std::vector<TOrbitMember> spread;
+        spread.reserve(count);
+        std::uint64_t seed = 88172645463325252ULL;
+        auto next = [&seed] {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            return static_cast<Ext>(seed >> 11) / static_cast<Ext>(1ULL << 53);
+        };
+        for (std::size_t n = 0; n < count; ++n) spread.push_back({-2.2L + 4.4L * next(), -2.2L + 4.4L * next()});
+
+        for (const auto& [name, members] : {std::pair{"Siegel-disc orbit", &siegel}, std::pair{"evenly spread", &spread}}) {
+            std::vector<double> ms;
+            std::vector<double> cpu;
+            for (int r = 0; r < 10; ++r) {
+                panel.SetOrbit(members, 1000 + static_cast<std::uint64_t>(r));  // a new orbit each time: full redraw
+                QElapsedTimer timer;
+                timer.start();
+                const double cpu0 = ThreadCpuMs();
+                panel.render(&canvas);
+                cpu.push_back(ThreadCpuMs() - cpu0);
+                ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            std::printf("redraw of the z-plane (%dx%d) with %zu orbit members (%s), 10 runs: wall min %.1f ms, "
+                        "median %.1f ms; CPU median %.1f ms, max %.1f ms\n",
+                        panel.width(), panel.height(), count, name, *std::min_element(ms.begin(), ms.end()),
+                        Median(ms), Median(cpu), *std::max_element(cpu.begin(), cpu.end()));
+        }
         return 0;
     }
 
@@ -232,7 +252,7 @@ int main(int argc, char** argv)
     }
 
     if (mode == "events") {
-        LoopWatch watch;
+        app.Timing = true;
         form.Bilder1Click();
         TPictureWindow& window = *form.Pictures();
         TPlanePanel& c = window.CPlane();
@@ -258,8 +278,9 @@ int main(int argc, char** argv)
         window.ZPlane().ResetView();
         c.ResetView();
         RunFor(200);
-        std::printf("longest turn of the event loop while pictures render (zoom, transfers, edits, nmax 5000): %.1f ms\n",
-                    watch.Longest);
+        std::printf("longest event handler while pictures render (F3, zoom, transfers, edits, nmax 5000): "
+                    "%.1f ms wall; longest own CPU time of one handler %.1f ms\n",
+                    app.LongestWall, app.LongestCpu);
         return 0;
     }
 

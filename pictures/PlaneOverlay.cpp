@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QVector>
 
 #include "pictures/NumberLabels.h"
 #include "runtime/NumText.h"
@@ -168,15 +169,19 @@ void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
 
 void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TOrbitMember>& members, std::size_t first)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
+    QVector<QLineF> lines;
+    lines.reserve(static_cast<qsizetype>(members.size() - std::min(first, members.size())));
     for (std::size_t n = std::max<std::size_t>(first, 1); n < members.size(); ++n) {
         TPoint a{members[n - 1].Re, members[n - 1].Im};
         TPoint b{members[n].Re, members[n].Im};
-        if (!view.ClipSegment(a, b, 2)) continue;
-        painter.drawLine(ToPixel(view, a), ToPixel(view, b));
+        if (view.ClipSegment(a, b, 2)) lines.append(QLineF(ToPixel(view, a), ToPixel(view, b)));
     }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(QColor(255, 255, 255, 150), 1.0);
+    pen.setCosmetic(true);  // the raster engine's fast stroker
+    painter.setPen(pen);
+    painter.drawLines(lines);
     painter.restore();
 }
 
