@@ -11,7 +11,7 @@ constexpr std::uint8_t kPreview = 1;
 constexpr std::uint8_t kExact = 2;
 }  // namespace
 
-void TEscapeImage::Restart(int columns, int rows, const QImage& placeholder, QRectF placeholderRect)
+void TEscapeImage::Restart(int columns, int rows, QImage placeholder, QRectF placeholderRect)
 {
     m_image = QImage(columns, rows, QImage::Format_RGB32);
     m_image.fill(kWaiting);

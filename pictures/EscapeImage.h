@@ -16,7 +16,8 @@ class TEscapeImage {
 public:
     /// A new picture of this size; until its tiles arrive it shows `placeholder`
     /// (the old picture moved and scaled to the new view), grey where that has nothing.
-    void Restart(int columns, int rows, const QImage& placeholder, QRectF placeholderRect);
+    /// (By value: the placeholder is mostly the very picture this replaces.)
+    void Restart(int columns, int rows, QImage placeholder, QRectF placeholderRect);
     /// A preview never covers pixels whose exact outcome is already there.
     void Apply(const TTileCopy& tile);
     void SetColouring(TColouring colouring);

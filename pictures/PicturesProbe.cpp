@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
@@ -293,6 +294,8 @@ int main(int argc, char** argv)
         }
         form.Bilder1Click();
         TPictureWindow& window = *form.Pictures();
+        form.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(4);  // rings z4
+        window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->clearFocus();
         WaitDone(window, 60000);
         Settle();
         const QImage main = form.grab().toImage();
