@@ -1,5 +1,7 @@
 #include "pictures/PictureWindow.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include "pictures/EscapeColours.h"
+#include "pictures/NumberLabels.h"
 #include "pictures/OrbitLayer.h"
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
@@ -286,6 +287,57 @@ private slots:
         QVERIFY(C().View() == overview);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QCOMPARE(Edit("Edit3")->text(), QStringLiteral("0,2"));  // the double click wrote nothing
+    }
+
+    void labelsInTheDecimalSeparator_data()
+    {
+        const test::SeparatorScope comma(u',');  // the rows are made before init
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tick with decimals") << TickText(-3, 5, -1) << "-1,5";
+        QTest::newRow("tick below one") << TickText(2, 1, -3) << "0,002";
+        QTest::newRow("tick trailing zeros dropped") << TickText(5, 2, -1) << "1";
+        QTest::newRow("tick above one") << TickText(7, 2, 1) << "140";
+        QTest::newRow("tick far out") << TickText(2, 1, 300) << "2E300";
+        QTest::newRow("modulus of z8 for c = 1") << ShortNumber(4.4e22L) << "4,4E22";
+        QTest::newRow("three digits below 1000") << ShortNumber(677) << "677";
+        QTest::newRow("two significant digits") << ShortNumber(2.345L) << "2,3";
+        QTest::newRow("small") << ShortNumber(1e-5L) << "1E-5";
+        QTest::newRow("beyond the double range") << ShortNumber(1e400L) << "1,0E400";
+        QTest::newRow("point with negative imaginary part")
+            << PointText(QStringLiteral("c"), u"-0,75", u"-0,1") << "c = -0,75 + i* (-0,1)";
+    }
+    void labelsInTheDecimalSeparator()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
+    }
+
+    void farMembersAreClippedInThePlane()
+    {
+        // A segment from the middle to 1E300 (and one beyond the double range)
+        // ends at the border, in finite pixels; one that passes by is dropped.
+        const TPlaneView view = TPlaneView::Overview(-2, 2, -2, 2, 400, 400);
+        for (const Ext far : {1e300L, 1e4000L}) {
+            TPoint a{0, 0};
+            TPoint b{far, far};
+            QVERIFY(view.ClipSegment(a, b, 0));
+            QCOMPARE(static_cast<double>(view.X(b.Re)), 400.0);
+            QCOMPARE(static_cast<double>(view.Y(b.Im)), 0.0);
+        }
+        TPoint a{5, -1e300L};
+        TPoint b{5, 1e300L};
+        QVERIFY(!view.ClipSegment(a, b, 2));
+
+        // The escaping orbit of c = 1 (z8 about 4,4E22) paints without trouble.
+        Retype("Edit3", QStringLiteral("1"));
+        Retype("Edit4", QStringLiteral("0"));
+        form->Automatischbertragen1Click();
+        QCOMPARE(form->Workbench().Orbit().size(), std::size_t{9});
+        const QImage shown = Z().grab().toImage();
+        QCOMPARE(shown.size(), Z().size());
+        QCOMPARE(Z().MemberAt(PixelOf(Z().View(), 1, 0)), std::int64_t{1});
     }
 
     void savingReportsAFailureAndChangesNothing()
