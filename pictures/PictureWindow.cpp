@@ -20,6 +20,7 @@
 #include "pictures/PlanePanel.h"
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
+#include "workbench/Fonts.h"
 
 namespace orbitula {
 
@@ -29,19 +30,10 @@ const QString kHint = QStringLiteral(
     "Klick: Zahl in die Felder \u00B7 Klick auf einen Punkt: Eintrag in den Listen \u00B7 Rad: zoomen \u00B7 "
     "Ziehen: verschieben \u00B7 Doppelklick: \u00DCbersicht");
 
-QFont Tahoma(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(Tahoma(13, true));
+    label->setFont(DesignFont(13, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
     label->setPalette(palette);
@@ -67,7 +59,7 @@ TPictureWindow::TPictureWindow(const TWorkbench& workbench, QWidget* owner)
 {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Orbitula  - Bilder"));
-    setFont(Tahoma(11, false));
+    setFont(DesignFont(11, false));
     CreateControls();
 }
 

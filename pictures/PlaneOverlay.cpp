@@ -12,6 +12,7 @@
 
 #include "pictures/NumberLabels.h"
 #include "runtime/NumText.h"
+#include "workbench/Fonts.h"
 
 namespace orbitula {
 
@@ -20,13 +21,7 @@ namespace {
 constexpr QRgb kAxis = 0xB0FFFFFF;
 constexpr double kTickSpacing = 90;  // pixels between ticks, roughly
 
-QFont LabelFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
+QFont LabelFont() { return DesignFont(11, false); }
 
 // Light text on a dark halo: readable on black, white and every colour between.
 void HaloText(QPainter& painter, QPointF at, const QString& text)
@@ -256,11 +251,7 @@ void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TO
 void PaintNotice(QPainter& painter, const QRectF& area, const QString& text)
 {
     painter.save();
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(DesignFont(13, true));
     const QRectF band(area.left() + 16, area.center().y() - 40, area.width() - 32, 80);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 200));
