@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,11 @@
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "workbench/Form2.h"
+#include "workbench/PeakMemory.h"
 
 using namespace orbitula;
 
 namespace {
-
-std::string PeakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return line;
-    }
-    return "VmHWM: unknown";
-}
 
 double ThreadCpuMs()
 {

@@ -165,6 +165,20 @@ TEST(CliEval, PrintsOneJsonLine)
     }
 }
 
+// Wrong usage: exit 2, nothing on standard output, a reason on standard error.
+void ExpectUsageErrors(const std::vector<std::vector<std::string>>& wrong)
+{
+    for (const auto& args : wrong) {
+        std::string joined;
+        for (const auto& a : args) joined += " [" + a + "]";
+        SCOPED_TRACE(joined);
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+}
+
 TEST(CliUsage, WrongUsageExitsWithTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {
@@ -180,15 +194,7 @@ TEST(CliUsage, WrongUsageExitsWithTwo)
         {"sequence", "--steps", "99999999999999999999"},
         {"script", "/nonexistent/orbitula.script"},
     };
-    for (const auto& args : wrong) {
-        std::string joined;
-        for (const auto& a : args) joined += " [" + a + "]";
-        SCOPED_TRACE(joined);
-        const CliRun run = RunCli(args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err, "");
-    }
+    ExpectUsageErrors(wrong);
 }
 
 TEST(CliUsage, HelpNamesEveryCommand)
@@ -414,15 +420,7 @@ TEST(CliPicture, BadArgumentsExitWithTwo)
         {"picture", "--center", "1"},
         {"--separator", "5", "picture", "--size", "2x2"},
     };
-    for (const auto& args : wrong) {
-        std::string joined;
-        for (const auto& a : args) joined += " [" + a + "]";
-        SCOPED_TRACE(joined);
-        const CliRun run = RunCli(args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err, "");
-    }
+    ExpectUsageErrors(wrong);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "workbench/Form2.h"
+#include "workbench/PeakMemory.h"
 #include "workbench/Startup.h"
 
 using namespace orbitula;
@@ -32,16 +32,6 @@ long long NowNs()
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-std::string PeakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return line;
-    }
-    return "VmHWM: unknown";
 }
 
 // Stamps the moment after the first paint of the window has been done.

@@ -29,6 +29,7 @@
 #include "runtime/Errors.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
+#include "tests/gui/GuiTest.h"
 #include "workbench/Form2.h"
 #include "workbench/Keypad.h"
 #include "workbench/Pictures.h"
@@ -338,9 +339,7 @@ private slots:
     {
         separator = std::make_unique<test::SeparatorScope>(u',');
         form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(test::ShowActive(form.get()));
     }
     void cleanup()
     {
@@ -938,20 +937,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    int failed = 0;
-    {
-        AppFrameTest frame;
-        failed |= QTest::qExec(&frame, argc, argv);
-    }
-    {
-        Form2Test window;
-        failed |= QTest::qExec(&window, argc, argv);
-    }
-    return failed;
-}
+int main(int argc, char** argv) { return test::RunSuites<AppFrameTest, Form2Test>(argc, argv); }
 
 #include "Form2Test.moc"

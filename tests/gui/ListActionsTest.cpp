@@ -28,6 +28,7 @@
 #include "runtime/AppFrame.h"
 #include "runtime/Errors.h"
 #include "tests/Support.h"
+#include "tests/gui/GuiTest.h"
 #include "workbench/Form2.h"
 #include "workbench/ListActions.h"
 #include "workbench/SequenceTable.h"
@@ -104,9 +105,7 @@ private slots:
     {
         separator = std::make_unique<test::SeparatorScope>(u',');
         form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(test::ShowActive(form.get()));
         Transfers(3);
     }
     void cleanup()
@@ -306,20 +305,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    int failed = 0;
-    {
-        GermanQtTextsTest texts;
-        failed |= QTest::qExec(&texts, argc, argv);
-    }
-    {
-        ListActionsTest actions;
-        failed |= QTest::qExec(&actions, argc, argv);
-    }
-    return failed;
-}
+int main(int argc, char** argv) { return test::RunSuites<GermanQtTextsTest, ListActionsTest>(argc, argv); }
 
 #include "ListActionsTest.moc"

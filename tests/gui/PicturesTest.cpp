@@ -25,6 +25,7 @@
 #include "runtime/AppFrame.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
+#include "tests/gui/GuiTest.h"
 #include "workbench/Form2.h"
 
 using namespace orbitula;
@@ -101,9 +102,7 @@ private slots:
     {
         separator = std::make_unique<test::SeparatorScope>(u',');
         form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(test::ShowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F3);
         window = form->Pictures();
         QVERIFY(window);
@@ -367,12 +366,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
-    PicturesTest pictures;
-    return QTest::qExec(&pictures, argc, argv);
-}
+int main(int argc, char** argv) { return test::RunSuites<PicturesTest>(argc, argv); }
 
 #include "PicturesTest.moc"

@@ -1,0 +1,38 @@
+// tests/gui/GuiTest.h: what the window test programs share: showing a window
+// the way a user meets it, and a main that runs several test objects.
+#pragma once
+
+#include <QTest>
+#include <QWidget>
+
+#include "runtime/AppFrame.h"
+
+namespace orbitula::test {
+
+/// Shows the window and waits until it is the active one.
+inline bool ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+template <class Suite>
+int RunSuite(int argc, char** argv)
+{
+    Suite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+/// Runs each test object in turn, in order, under one application object;
+/// non-zero when any failed.
+template <class... Suites>
+int RunSuites(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    int failed = 0;
+    ((failed |= RunSuite<Suites>(argc, argv)), ...);
+    return failed;
+}
+
+}  // namespace orbitula::test
