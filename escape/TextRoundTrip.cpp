@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "runtime/NumText.h"
 #include "runtime/Pow10.h"
@@ -60,6 +61,16 @@ const DecadeTable kDecades;
 
 const DecadeTable& Decades() { return kDecades; }
 
+// 10^0 .. 10^22, exact as doubles: the same operands as the extended table's,
+// loaded in a fraction of the time an extended load takes.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+Ext PowerOfTen(int k)
+{
+    return k < static_cast<int>(std::size(kExactPow10)) ? kExactPow10[k] : kPow10Small[k];
+}
+
 /// The integer nearest to the extended product a x power (below 2^63), as
 /// FormatReal rounds it, ties to even: the FPU's own conversion, in the same
 /// rounding to nearest as the product itself.
@@ -93,7 +104,7 @@ bool RoundTripThroughText(double x, double& out) noexcept
         // powers are exact; so no trimming is needed.
         int e = Decades().Of(a);
         if (e <= 14) {
-            std::uint64_t digits18 = NearestIntegerOfProduct(a, kPow10Small[18 - e]);
+            std::uint64_t digits18 = NearestIntegerOfProduct(a, PowerOfTen(18 - e));
             if (digits18 < 1000000000000000000ull) {
                 std::uint64_t digits15 = digits18 / 1000 + static_cast<std::uint64_t>(digits18 % 1000 >= 500);
                 if (digits15 == 1000000000000000ull) {
@@ -102,7 +113,7 @@ bool RoundTripThroughText(double x, double& out) noexcept
                 }
                 double stored;
                 if (e == 15) stored = static_cast<double>(digits15);  // a whole number, exact
-                else stored = static_cast<double>(static_cast<Ext>(digits15) / kPow10Small[15 - e]);
+                else stored = static_cast<double>(static_cast<Ext>(digits15) / PowerOfTen(15 - e));
                 out = std::bit_cast<double>(std::bit_cast<std::uint64_t>(stored) |
                                             (std::bit_cast<std::uint64_t>(x) & (std::uint64_t{1} << 63)));
                 return true;
