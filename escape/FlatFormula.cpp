@@ -5,6 +5,20 @@
 
 namespace orbitula {
 
+namespace {
+
+// Part by part, never as one 16-byte move: the parts are stored one by one,
+// and a load that spans two recent stores waits until both reach the cache,
+// which cost a quarter of a z^2+c step.
+void CopyByParts(const TComplex& from, TComplex& to)
+{
+    to.Re = from.Re;
+    asm("" ::: "memory");  // keeps the compiler from merging the two moves
+    to.Im = from.Im;
+}
+
+}  // namespace
+
 TFlatFormula::TFlatFormula(const TCQParser& parser)
 {
     // z, c and a keep fixed places; a is the parser's, always 0 in practice.
@@ -88,8 +102,8 @@ void TFlatFormula::Prepare(TComplex* places) const
 void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
 {
     if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");
-    places[kZ] = z;
-    places[kC] = c;
+    CopyByParts(z, places[kZ]);
+    CopyByParts(c, places[kC]);
     for (const TStep& s : m_steps) {
         const TComplex& a = places[s.Left];
         const TComplex& b = places[s.Right];
@@ -120,7 +134,7 @@ void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* plac
         case TOp::Binary: s.Binary(a, b, r); break;
         }
     }
-    result = places[m_result];
+    CopyByParts(places[m_result], result);
 }
 
 }  // namespace orbitula
