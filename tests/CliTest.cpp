@@ -295,25 +295,31 @@ TEST(CliSequence, AutomaticFromZeroWithCOne)
               "Betrag > 2 (Mandelbrotmenge: F\xc3\xbcr nmax=8 wird der Punkt c wei\xc3\x9f eingef\xc3\xa4rbt)\n");
 }
 
+// The window's defaults compute under either separator (the default c is written with it).
 TEST(CliSequence, StepsWithTheWindowsDefaults)
 {
-    const CliRun run = RunCli({"--separator", ",", "sequence", "--steps", "2"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "z0 = 0 + i*0          |z0| = 0\n"
-              "z1 = 0,2 + i* 0,8     |z1| = 0,824621125123532\n"
-              "z2 = -0,4 + i* 1,12   |z2| = 1,18928549978548\n"
-              "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=2 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
-}
-
-TEST(CliSequence, DefaultsUnderAPointSeparator)
-{
-    const CliRun run = RunCli({"--separator", ".", "sequence", "--steps", "1"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
-              "z0 = 0 + i*0        |z0| = 0\n"
-              "z1 = 0.2 + i* 0.8   |z1| = 0.824621125123532\n"
-              "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n");
+    struct Row {
+        const char* separator;
+        const char* steps;
+        std::string out;
+    };
+    const Row rows[] = {
+        {",", "2",
+         "z0 = 0 + i*0          |z0| = 0\n"
+         "z1 = 0,2 + i* 0,8     |z1| = 0,824621125123532\n"
+         "z2 = -0,4 + i* 1,12   |z2| = 1,18928549978548\n"
+         "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=2 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n"},
+        {".", "1",
+         "z0 = 0 + i*0        |z0| = 0\n"
+         "z1 = 0.2 + i* 0.8   |z1| = 0.824621125123532\n"
+         "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.separator);
+        const CliRun run = RunCli({"--separator", row.separator, "sequence", "--steps", row.steps});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, row.out);
+    }
 }
 
 TEST(CliSequence, Formats)

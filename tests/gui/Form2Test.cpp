@@ -318,14 +318,7 @@ private:
         QMenuBar* bar = form->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Menu(item)).center());
     }
-    void Retype(const char* name, const QString& text)
-    {
-        QLineEdit* edit = Edit(name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Retype(const char* name, const QString& text) { test::Retype(Edit(name), text); }
     QStringList Entries(const char* list) const
     {
         QStringList out;

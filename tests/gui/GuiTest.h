@@ -1,7 +1,8 @@
 // tests/gui/GuiTest.h: what the window test programs share: showing a window
-// the way a user meets it, and a main that runs several test objects.
+// the way a user meets it, retyping a field, and a main that runs several test objects.
 #pragma once
 
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +16,15 @@ inline bool ShowActive(QWidget* window)
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+/// Replaces the field's whole text by typing, as a user would.
+inline void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
 }
 
 template <class Suite>

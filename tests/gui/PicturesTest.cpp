@@ -79,14 +79,7 @@ private:
     TPlanePanel& Z() const { return window->ZPlane(); }
     TPlanePanel& C() const { return window->CPlane(); }
     void Click(const char* button) { QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton); }
-    void Retype(const char* name, const QString& text)
-    {
-        QLineEdit* edit = Edit(name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
+    void Retype(const char* name, const QString& text) { test::Retype(Edit(name), text); }
     void Transfers(int count)
     {
         for (int i = 0; i < count; ++i) {
