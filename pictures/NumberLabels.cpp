@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/NumText.h"
+#include "workbench/Workbench.h"
 
 namespace orbitula {
 
@@ -58,9 +59,8 @@ QString ShortNumber(Ext value)
 
 QString PointText(const QString& name, const std::u16string& re, const std::u16string& im)
 {
-    const QString imText = QString::fromStdU16String(im);
-    const QString tail = imText.startsWith(u'-') ? QStringLiteral(" + i* (") + imText + u')' : QStringLiteral(" + i* ") + imText;
-    return name + QStringLiteral(" = ") + QString::fromStdU16String(re) + tail;
+    const bool negative = !im.empty() && im.front() == u'-';
+    return name + QStringLiteral(" = ") + QString::fromStdU16String(re + ImaginaryTail(negative, im));
 }
 
 }  // namespace orbitula

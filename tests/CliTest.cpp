@@ -357,9 +357,7 @@ TEST(CliSequence, Formats)
               R"j("modulus_entry":"|z1| = 0,824621125123532"}],)j"
               "\"banner\":\"Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\"}\n");
 
-    const CliRun unknown = RunCli({"sequence", "--format", "xlsx"});
-    EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.out, "");
+    ExpectUsageErrors({{"sequence", "--format", "xlsx"}});
 }
 
 TEST(CliSequence, FailuresGoToStandardError)

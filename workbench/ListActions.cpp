@@ -24,8 +24,6 @@ namespace orbitula {
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // Where the next save dialog opens: the folder of the last save.
 QString g_saveFolder;
 
@@ -89,8 +87,8 @@ std::vector<TSequenceRow> TListActions::Rows() const
 void TListActions::ToClipboard(const std::vector<TSequenceRow>& rows)
 {
     auto* data = new QMimeData;
-    data->setText(FromUtf8(SequenceTsv(rows)));
-    data->setHtml(FromUtf8(SequenceHtml(rows, DecimalSeparator())));
+    data->setText(QString::fromStdString(SequenceTsv(rows)));
+    data->setHtml(QString::fromStdString(SequenceHtml(rows, DecimalSeparator())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -103,10 +101,13 @@ void TListActions::CopySelection()
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
-    const std::vector<TSequenceRow> all = Rows();
+    // Only the selected rows are read: the lists may hold a million entries.
+    const TViewFields& view = m_workbench.View();
+    const std::size_t count = std::max(view.ListBox1.size(), view.ListBox2.size());
     std::vector<TSequenceRow> rows;
     for (int position : positions) {
-        if (position >= 0 && static_cast<std::size_t>(position) < all.size()) rows.push_back(all[position]);
+        const auto i = static_cast<std::size_t>(position);
+        if (position >= 0 && i < count) rows.push_back(SequenceRow(view.ListBox1, view.ListBox2, i));
     }
     ToClipboard(rows);
 }

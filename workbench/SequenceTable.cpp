@@ -89,7 +89,8 @@ void PlainCell(std::u16string& out, std::u16string_view cell, char16_t) { out +=
 
 void CsvCell(std::u16string& out, std::u16string_view cell, char16_t fieldSeparator)
 {
-    const bool quote = cell.find_first_of(std::u16string{fieldSeparator, u'"', u'\r', u'\n'}) != cell.npos;
+    const char16_t special[] = {fieldSeparator, u'"', u'\r', u'\n'};
+    const bool quote = cell.find_first_of(std::u16string_view(special, 4)) != cell.npos;
     if (!quote) {
         out += cell;
         return;
@@ -151,23 +152,30 @@ void HtmlCell(std::u16string& out, std::u16string_view cell, char16_t decimalSep
 
 }  // namespace
 
+TSequenceRow SequenceRow(const std::vector<std::u16string>& entries,
+                         const std::vector<std::u16string>& modulusEntries, std::size_t i)
+{
+    TSequenceRow row;
+    std::optional<std::u16string> n, modulusN;
+    if (i < entries.size()) {
+        row.Entry = entries[i];
+        n = ReadEntry(entries[i], row);
+    }
+    if (i < modulusEntries.size()) {
+        row.ModulusEntry = modulusEntries[i];
+        modulusN = ReadModulusEntry(modulusEntries[i], row);
+    }
+    row.N = n ? *n : modulusN ? *modulusN : RowNumber(i);
+    return row;
+}
+
 std::vector<TSequenceRow> SequenceRows(const std::vector<std::u16string>& entries,
                                        const std::vector<std::u16string>& modulusEntries)
 {
-    std::vector<TSequenceRow> rows(std::max(entries.size(), modulusEntries.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        TSequenceRow& row = rows[i];
-        std::optional<std::u16string> n, modulusN;
-        if (i < entries.size()) {
-            row.Entry = entries[i];
-            n = ReadEntry(entries[i], row);
-        }
-        if (i < modulusEntries.size()) {
-            row.ModulusEntry = modulusEntries[i];
-            modulusN = ReadModulusEntry(modulusEntries[i], row);
-        }
-        row.N = n ? *n : modulusN ? *modulusN : RowNumber(i);
-    }
+    std::vector<TSequenceRow> rows;
+    const std::size_t count = std::max(entries.size(), modulusEntries.size());
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) rows.push_back(SequenceRow(entries, modulusEntries, i));
     return rows;
 }
 

@@ -27,6 +27,9 @@ struct TSequenceRow {
 /// hold in its known form is an empty cell.
 std::vector<TSequenceRow> SequenceRows(const std::vector<std::u16string>& entries,
                                        const std::vector<std::u16string>& modulusEntries);
+/// Row i alone, as SequenceRows gives it.
+TSequenceRow SequenceRow(const std::vector<std::u16string>& entries,
+                         const std::vector<std::u16string>& modulusEntries, std::size_t i);
 
 /// A header line and one line a row, cells between tabs, every line ending in
 /// "\n". UTF-8.

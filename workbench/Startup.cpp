@@ -69,7 +69,6 @@ std::unique_ptr<TApplication> StartApplication(int& argc, char** argv)
     // their own separator, and nothing may depend on the C library's.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbitula.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orbitula"));
     return app;
 }
 

@@ -21,8 +21,10 @@ std::int32_t EntryNumber(std::size_t count)
     return static_cast<std::int32_t>(count < kMax ? count : kMax);
 }
 
-// " + i* 0,8" or " + i* (-0,8)": only a value strictly below zero gets the
-// parentheses, so -0 is written as the plain "0" that FormatReal gives it.
+}  // namespace
+
+// Only a value strictly below zero gets the parentheses, so -0 is written as
+// the plain "0" that FormatReal gives it.
 std::u16string ImaginaryTail(bool negative, std::u16string_view text)
 {
     std::u16string out = negative ? u" + i* (" : u" + i* ";
@@ -30,8 +32,6 @@ std::u16string ImaginaryTail(bool negative, std::u16string_view text)
     if (negative) out += u')';
     return out;
 }
-
-}  // namespace
 
 std::u16string DefaultCRe() { return std::u16string{u'0', DecimalSeparator(), u'2'}; }
 std::u16string DefaultCIm() { return std::u16string{u'0', DecimalSeparator(), u'8'}; }

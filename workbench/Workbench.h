@@ -20,6 +20,10 @@ namespace orbitula {
 /// The modulus sqrt(re^2 + im^2), every step in extended precision and checked.
 Ext Modulus(Ext re, Ext im);
 
+/// " + i* 0,8", or " + i* (-0,8)" for a negative imaginary part: the tail of
+/// the sequence entries.
+std::u16string ImaginaryTail(bool negative, std::u16string_view text);
+
 /// The input step of the commands: the four texts, in this order, parsed and
 /// stored as doubles into parser.Z and parser.C, each before the next is read.
 /// Throws ConversionError for a text that is no number, ArithmeticError for a

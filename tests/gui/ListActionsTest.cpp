@@ -70,7 +70,6 @@ private:
     QPointer<QWidget> m_last;
 };
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QByteArray ReadAll(const QString& path)
 {
@@ -162,11 +161,11 @@ private slots:
         const auto all = Rows();
         QCOMPARE(all.size(), std::size_t{4});
         const std::vector<TSequenceRow> middle(all.begin() + 1, all.begin() + 3);
-        QCOMPARE(clipboard->mimeData()->text(), Utf8(SequenceTsv(middle)));
+        QCOMPARE(clipboard->mimeData()->text(), QString::fromStdString(SequenceTsv(middle)));
         QCOMPARE(clipboard->mimeData()->text(),
                  QStringLiteral("n\tRe(z)\tIm(z)\t|z|\n1\t0,2\t0,8\t0,824621125123532\n2\t-0,4\t1,12\t1,18928549978548\n"));
         QVERIFY(clipboard->mimeData()->hasHtml());
-        QCOMPARE(clipboard->mimeData()->html(), Utf8(SequenceHtml(middle, u',')));
+        QCOMPARE(clipboard->mimeData()->html(), QString::fromStdString(SequenceHtml(middle, u',')));
 
         // Ctrl+A selects every entry, and the selection outlives appending.
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -177,10 +176,10 @@ private slots:
         QCOMPARE(list->selectedItems().size(), 4);
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         const auto now = Rows();
-        QCOMPARE(clipboard->mimeData()->text(), Utf8(SequenceTsv({now.begin(), now.begin() + 4})));
+        QCOMPARE(clipboard->mimeData()->text(), QString::fromStdString(SequenceTsv({now.begin(), now.begin() + 4})));
 
         Actions("ListBox2")->CopyAllAction()->trigger();
-        QCOMPARE(clipboard->mimeData()->text(), Utf8(SequenceTsv(Rows())));
+        QCOMPARE(clipboard->mimeData()->text(), QString::fromStdString(SequenceTsv(Rows())));
     }
 
     void saveAsksForTheNameAndReplacesOnlyAfterConfirmation()
@@ -277,7 +276,7 @@ private slots:
     }
 };
 
-// Qt's own texts follow the window's language; the specified dialogs keep "OK".
+// Qt's own texts follow the window's language; the program's own dialogs keep "OK".
 class GermanQtTextsTest : public QObject {
     Q_OBJECT
 private slots:

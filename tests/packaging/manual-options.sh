@@ -6,9 +6,9 @@ cli=$1 page=$2
 options() { grep -oE -- '--[a-z]+(-[a-z]+)*' | sort -u; }
 
 status=0
-if ! diff <("$cli" --help | options) <(sed 's/\\-/-/g' "$page" | options) >/dev/null; then
+if ! differences=$(diff <("$cli" --help | options) <(sed 's/\\-/-/g' "$page" | options)); then
     echo "options in --help (<) and in the manual page (>) differ:"
-    diff <("$cli" --help | options) <(sed 's/\\-/-/g' "$page" | options) || true
+    echo "$differences"
     status=1
 fi
 for command in $("$cli" --help | sed -n 's/^  orbitula-cli \[--separator X\] \([a-z]*\).*/\1/p'); do
