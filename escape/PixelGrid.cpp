@@ -24,31 +24,7 @@ std::u16string DecimalText(std::int64_t m, int decimals)
     for (; magnitude != 0; magnitude /= 10) d.insert(d.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
     const int e = static_cast<int>(d.size()) - decimals;  // |value| = 0.d x 10^e
     while (d.back() == u'0') d.pop_back();
-    const int len = static_cast<int>(d.size());
-
-    std::u16string text = m < 0 ? u"-" : u"";
-    if (e >= 1 && e <= 15) {
-        text += d.substr(0, static_cast<std::size_t>(std::min(e, len)));
-        if (len < e) text.append(static_cast<std::size_t>(e - len), u'0');
-        if (len > e) {
-            text += DecimalSeparator();
-            text += d.substr(static_cast<std::size_t>(e));
-        }
-    } else if (e >= -3 && e <= 0) {
-        text += u'0';
-        text += DecimalSeparator();
-        text.append(static_cast<std::size_t>(-e), u'0');
-        text += d;
-    } else {
-        text += d[0];
-        if (len > 1) {
-            text += DecimalSeparator();
-            text += d.substr(1);
-        }
-        text += u'E';
-        text += FormatInt(e - 1);
-    }
-    return text;
+    return LayOutDigits(m < 0, d, e);
 }
 
 /// The texts of `count` pixel centres first + (k + 1/2) * step, rounded to

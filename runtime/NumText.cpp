@@ -353,28 +353,11 @@ int DecimalExponent(Ext value)
     return ScaleToEighteenDigits(std::fabs(value)).e;
 }
 
-std::u16string FormatReal(Ext value)
+std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)
 {
-    const unsigned signExponent = SignExponentOf(value);
-    const std::uint64_t significand = SignificandOf(value);
-    const bool negative = (signExponent & 0x8000) != 0;
-    const unsigned biased = signExponent & 0x7FFF;
-    if (biased == 0x7FFF || (biased != 0 && !(significand >> 63))) {
-        // Unreachable under the arithmetic model; an unnormal is an invalid operand.
-        if ((significand << 1) == 0 && biased == 0x7FFF) return negative ? u"-INF" : u"INF";
-        return u"NAN";
-    }
-    if (biased == 0) return u"0";  // zero, or below the normal extended range
-
-    const TFifteenDigits digits = FifteenDigits(value);
-    const int e = digits.Exponent;
-    const int len = digits.Count;
-    char16_t d[15];
-    std::uint64_t rest = digits.Digits;
-    for (int k = len - 1; k >= 0; --k, rest /= 10) d[k] = static_cast<char16_t>(u'0' + rest % 10);
-
+    const int len = static_cast<int>(d.size());
     const char16_t separator = g_separator;
-    char16_t buf[40];
+    char16_t buf[48];
     char16_t* out = buf;
     if (negative) *out++ = u'-';
     if (e >= 1 && e <= 15) {
@@ -400,6 +383,29 @@ std::u16string FormatReal(Ext value)
         out = WriteDigits(out, static_cast<std::uint32_t>(shown < 0 ? -shown : shown));
     }
     return std::u16string(buf, out);
+}
+
+std::u16string FormatReal(Ext value)
+{
+    const unsigned signExponent = SignExponentOf(value);
+    const std::uint64_t significand = SignificandOf(value);
+    const bool negative = (signExponent & 0x8000) != 0;
+    const unsigned biased = signExponent & 0x7FFF;
+    if (biased == 0x7FFF || (biased != 0 && !(significand >> 63))) {
+        // Unreachable under the arithmetic model; an unnormal is an invalid operand.
+        if ((significand << 1) == 0 && biased == 0x7FFF) return negative ? u"-INF" : u"INF";
+        return u"NAN";
+    }
+    if (biased == 0) return u"0";  // zero, or below the normal extended range
+
+    const TFifteenDigits digits = FifteenDigits(value);
+    const int e = digits.Exponent;
+    const int len = digits.Count;
+    char16_t d[15];
+    std::uint64_t rest = digits.Digits;
+    for (int k = len - 1; k >= 0; --k, rest /= 10) d[k] = static_cast<char16_t>(u'0' + rest % 10);
+
+    return LayOutDigits(negative, std::u16string_view(d, static_cast<std::size_t>(len)), e);
 }
 
 std::u16string FormatInt(std::int32_t value)
