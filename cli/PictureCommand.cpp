@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "cli/Json.h"
@@ -30,39 +29,7 @@ constexpr long kMaxPixels = 25'000'000;  // 100 MB of outcomes
 constexpr long kMaxNmax = 1'000'000'000;
 constexpr long kMaxThreads = 256;
 
-[[noreturn]] void Bad(const std::string& message)
-{
-    throw std::invalid_argument(message + " (see orbitula-cli --help)");
-}
-
-class Words {
-public:
-    explicit Words(const std::vector<std::string_view>& words) : m_words(words) {}
-    bool AtEnd() const { return m_next >= m_words.size(); }
-    std::string_view Take(const std::string& missing)
-    {
-        if (AtEnd()) Bad(missing);
-        return m_words[m_next++];
-    }
-
-private:
-    const std::vector<std::string_view>& m_words;
-    std::size_t m_next = 0;
-};
-
-long WholeNumber(std::string_view text, long low, long high, const std::string& what)
-{
-    const std::string range = what + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-    if (text.empty()) Bad(range);
-    long n = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') Bad(range);
-        n = n * 10 + (ch - '0');
-        if (n > high) Bad(range);
-    }
-    if (n < low) Bad(range);
-    return n;
-}
+[[noreturn]] void Bad(const std::string& message) { throw UsageError{message}; }
 
 struct Size {
     int columns;
@@ -132,17 +99,16 @@ void WritePgm(const TPicture& picture, std::ostream& out)
 
 }  // namespace
 
-int RunPicture(const std::vector<std::string_view>& words, std::ostream& out)
+int RunPicture(Args& args, std::ostream& out)
 {
     TPictureRequest request;
-    std::optional<std::pair<std::string_view, std::string_view>> z, c;
+    StartTexts start;
     std::optional<std::pair<std::string_view, std::string_view>> center;
     std::optional<std::string_view> width;
     Size size{400, 400};
     int threads = 0;
     bool pgm = false;
 
-    Words args(words);
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
         if (option == "--plane") {
@@ -152,10 +118,7 @@ int RunPicture(const std::vector<std::string_view>& words, std::ostream& out)
             else Bad("--plane needs c or z");
         } else if (option == "--formula") {
             request.Formula = FromUtf8(args.Take("--formula needs F"));
-        } else if (option == "--z" || option == "--c") {
-            const std::string missing = std::string(option) + " needs RE and IM";
-            const std::string_view re = args.Take(missing);
-            (option == "--z" ? z : c) = std::pair{re, args.Take(missing)};
+        } else if (start.Take(option, args)) {
         } else if (option == "--center") {
             const std::string_view re = args.Take("--center needs RE and IM");
             center = std::pair{re, args.Take("--center needs RE and IM")};
@@ -175,15 +138,15 @@ int RunPicture(const std::vector<std::string_view>& words, std::ostream& out)
             Bad("picture: unexpected argument " + JsonString(option));
         }
     }
-    if (request.Plane == TPlane::C && c) Bad("--c is the pixel in plane c; the start is --z");
-    if (request.Plane == TPlane::Z && z) Bad("--z is the pixel in plane z; the fixed c is --c");
-    if (z) {
-        request.StartRe = FromUtf8(z->first);
-        request.StartIm = FromUtf8(z->second);
+    if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
+    if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
+    if (start.zRe) {
+        request.StartRe = *start.zRe;
+        request.StartIm = *start.zIm;
     }
-    if (c) {
-        request.CRe = FromUtf8(c->first);
-        request.CIm = FromUtf8(c->second);
+    if (start.cRe) {
+        request.CRe = *start.cRe;
+        request.CIm = *start.cIm;
     }
 
     // The classic overview, real [-2; 0,6] x imaginary [-1,3; 1,3] when square.

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <ostream>
-#include <string_view>
-#include <vector>
+
+#include "cli/Args.h"
 
 namespace orbitula::cli {
 
@@ -11,8 +11,8 @@ namespace orbitula::cli {
 extern const char* const PictureHelp;
 
 /// Runs `picture` with the words after it and writes the picture to out;
-/// returns 0. Bad arguments throw std::invalid_argument, number texts that
-/// are no numbers (or too large) throw as the workbench's input step does.
-int RunPicture(const std::vector<std::string_view>& words, std::ostream& out);
+/// returns 0. Bad arguments throw UsageError, number texts that are no
+/// numbers (or too large) throw as the workbench's input step does.
+int RunPicture(Args& args, std::ostream& out);
 
 }  // namespace orbitula::cli

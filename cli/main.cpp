@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Args.h"
 #include "cli/Json.h"
 #include "cli/PictureCommand.h"
 #include "cli/Script.h"
@@ -19,6 +20,10 @@
 #include "workbench/Workbench.h"
 
 using namespace orbitula;
+using cli::Args;
+using cli::StartTexts;
+using cli::UsageError;
+using cli::WholeNumber;
 
 namespace {
 
@@ -55,43 +60,7 @@ constexpr const char* kHelp =
     "--z or --c are values, whatever they begin with. Numbers use the decimal separator of\n"
     "the locale, or X with --separator. Output is UTF-8. Wrong usage exits with 2.\n";
 
-struct UsageError {
-    std::string what;
-};
-
-struct Args {
-    std::vector<std::string_view> words;
-    std::size_t next = 0;
-
-    bool AtEnd() const { return next >= words.size(); }
-    std::string_view Take(const char* missing)
-    {
-        if (AtEnd()) throw UsageError{missing};
-        return words[next++];
-    }
-};
-
 std::u16string Text(std::string_view utf8) { return FromUtf8(utf8); }
-
-// The texts given with --z RE IM and --c RE IM; unset where not given.
-struct StartTexts {
-    std::optional<std::u16string> zRe, zIm, cRe, cIm;
-
-    /// Takes the two values after --z or --c; false for any other option.
-    bool Take(std::string_view option, Args& args)
-    {
-        if (option == "--z") {
-            zRe = Text(args.Take("--z needs RE and IM"));
-            zIm = Text(args.Take("--z needs RE and IM"));
-        } else if (option == "--c") {
-            cRe = Text(args.Take("--c needs RE and IM"));
-            cIm = Text(args.Take("--c needs RE and IM"));
-        } else {
-            return false;
-        }
-        return true;
-    }
-};
 
 void PrintLine(const std::string& line)
 {
@@ -148,14 +117,8 @@ int RunScriptCommand(Args& args)
 
 long ParseSteps(std::string_view s)
 {
-    long n = 0;
     if (s.empty()) throw UsageError{"--steps needs a number"};
-    for (char ch : s) {
-        if (ch < '0' || ch > '9') throw UsageError{"--steps needs a whole number from 0 to 1000000"};
-        n = n * 10 + (ch - '0');
-        if (n > kMaxSteps) throw UsageError{"--steps needs a whole number from 0 to 1000000"};
-    }
-    return n;
+    return WholeNumber(s, 0, kMaxSteps, "--steps");
 }
 
 int RunSequence(Args& args)
@@ -247,7 +210,7 @@ int Run(int argc, char** argv)
     if (command == "eval") return RunEval(args);
     if (command == "script") return RunScriptCommand(args);
     if (command == "sequence") return RunSequence(args);
-    if (command == "picture") return cli::RunPicture({args.words.begin() + args.next, args.words.end()}, std::cout);
+    if (command == "picture") return cli::RunPicture(args, std::cout);
     throw UsageError{"unknown command " + cli::JsonString(command)};
 }
 
