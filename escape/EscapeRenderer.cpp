@@ -36,12 +36,14 @@ std::uint64_t TEscapeRenderer::Start(const TPictureRequest& request, TileSink on
     m_onTile = std::move(onTile);
     m_onDone = std::move(onDone);
     m_tileCount = static_cast<std::size_t>(TilesAcross(columns)) * static_cast<std::size_t>(TilesAcross(rows));
+    // Previews are for a host that shows tiles as they come; without one they are wasted work.
+    m_previewCount = m_onTile ? m_tileCount : 0;
     m_cancel.store(false);
     m_nextTile.store(0);
     m_tilesDone.store(0);
 
     const std::uint64_t job = ++m_job;
-    const std::size_t tasks = 2 * m_tileCount;
+    const std::size_t tasks = m_previewCount + m_tileCount;
     const int threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(m_threads), tasks));
     for (int i = 0; i < threads; ++i) m_workers.emplace_back([this, job] { Work(job); });
     return job;
@@ -58,15 +60,15 @@ bool TEscapeRenderer::Wait()
 {
     for (std::thread& t : m_workers) t.join();
     m_workers.clear();
-    return !m_cancel.load() && m_tilesDone.load() == 2 * m_tileCount;
+    return !m_cancel.load() && m_tilesDone.load() == m_previewCount + m_tileCount;
 }
 
 void TEscapeRenderer::ComputeTile(std::size_t task, std::vector<TOutcome>& buffer, TTile& tile)
 {
-    // Tasks below the tile count are the previews, the rest the exact tiles,
-    // both row by row from the top.
-    const bool preview = task < m_tileCount;
-    const std::size_t index = preview ? task : task - m_tileCount;
+    // The first tasks are the previews (when there are any), the rest the
+    // exact tiles, both row by row from the top.
+    const bool preview = task < m_previewCount;
+    const std::size_t index = preview ? task : task - m_previewCount;
     const int across = TilesAcross(m_picture.Columns);
     tile.Column = static_cast<int>(index % static_cast<std::size_t>(across)) * kTileSide;
     tile.Row = static_cast<int>(index / static_cast<std::size_t>(across)) * kTileSide;
@@ -102,7 +104,7 @@ void TEscapeRenderer::ComputeTile(std::size_t task, std::vector<TOutcome>& buffe
 void TEscapeRenderer::Work(std::uint64_t job)
 {
     std::vector<TOutcome> buffer;
-    const std::size_t tasks = 2 * m_tileCount;
+    const std::size_t tasks = m_previewCount + m_tileCount;
     for (;;) {
         if (m_cancel.load(std::memory_order_relaxed)) return;
         const std::size_t task = m_nextTile.fetch_add(1);

@@ -64,7 +64,8 @@ public:
     /// errors pass as TEscapeIteration's constructor raises them; the old job
     /// is then cancelled all the same. onTile gets each tile once it is done
     /// (a coarse preview of the whole picture first); onDone follows the last
-    /// tile of a job that ran to its end. Either may be empty.
+    /// tile of a job that ran to its end. Either may be empty; without onTile
+    /// no previews are computed.
     std::uint64_t Start(const TPictureRequest& request, TileSink onTile = {}, DoneSink onDone = {});
 
     /// Stops the running job within milliseconds and returns when its workers
@@ -95,6 +96,7 @@ private:
     std::atomic<std::size_t> m_nextTile{0};
     std::atomic<std::size_t> m_tilesDone{0};
     std::size_t m_tileCount = 0;
+    std::size_t m_previewCount = 0;  // m_tileCount with a tile sink, else 0
     std::mutex m_sinkMutex;
     std::vector<std::thread> m_workers;
 };
