@@ -3,11 +3,11 @@
 #include <bit>
 #include <stdexcept>
 
+#include "complex/Modulus.h"
 #include "escape/FlatFormula.h"
 #include "escape/TextRoundTrip.h"
 #include "parser/CQParser.h"
 #include "runtime/NumText.h"
-#include "workbench/Workbench.h"
 
 namespace orbitula {
 

@@ -26,7 +26,7 @@ void FillSquare(QImage& image, int cx, int cy, int radius, QRgb colour)
 }
 }  // namespace
 
-bool TOrbitLayer::PixelOf(const TOrbitMember& member, const TPlaneView& view, int& x, int& y)
+bool TOrbitLayer::PixelOf(const TPoint& member, const TPlaneView& view, int& x, int& y)
 {
     // Tested in the plane first: a member far away never reaches a pixel
     // coordinate, however large it is.
@@ -38,7 +38,7 @@ bool TOrbitLayer::PixelOf(const TOrbitMember& member, const TPlaneView& view, in
     return true;
 }
 
-void TOrbitLayer::Draw(const std::vector<TOrbitMember>& members, const TPlaneView& view)
+void TOrbitLayer::Draw(const std::vector<TPoint>& members, const TPlaneView& view)
 {
     const int columns = view.Columns();
     const int rows = view.Rows();
@@ -80,7 +80,7 @@ void TOrbitLayer::Draw(const std::vector<TOrbitMember>& members, const TPlaneVie
         }
     } else {
         for (std::size_t n = 0; n < count; ++n) {
-            const TOrbitMember& m = members[n];
+            const TPoint& m = members[n];
             if (!(m.Re >= left && m.Re <= right && m.Im >= bottom && m.Im <= top)) {
                 m_pixelOf[n] = -1;
                 continue;

@@ -21,14 +21,14 @@ public:
 
     /// Draws every member inside the view, later members over earlier ones,
     /// coloured by their number.
-    void Draw(const std::vector<TOrbitMember>& members, const TPlaneView& view);
+    void Draw(const std::vector<TPoint>& members, const TPlaneView& view);
 
     /// Transparent where no dot is.
     const QImage& Image() const { return m_image; }
     /// The member whose dot lies on top at the pixel (x, y), or -1.
     std::int64_t MemberAt(int x, int y) const;
     /// The pixel a member's centre falls in; false when it lies outside the view.
-    static bool PixelOf(const TOrbitMember& member, const TPlaneView& view, int& x, int& y);
+    static bool PixelOf(const TPoint& member, const TPlaneView& view, int& x, int& y);
 
 private:
     QImage m_image;

@@ -18,9 +18,9 @@
 
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
-#include "runtime/AppFrame.h"
+#include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
-#include "workbench/Fonts.h"
+#include "qtkit/Fonts.h"
 
 namespace orbitula {
 

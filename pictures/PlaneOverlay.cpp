@@ -12,7 +12,7 @@
 
 #include "pictures/NumberLabels.h"
 #include "runtime/NumText.h"
-#include "workbench/Fonts.h"
+#include "qtkit/Fonts.h"
 
 namespace orbitula {
 
@@ -162,7 +162,7 @@ void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
     painter.restore();
 }
 
-void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TOrbitMember>& members, std::size_t first)
+void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first)
 {
     QVector<QLineF> lines;
     lines.reserve(static_cast<qsizetype>(members.size() - std::min(first, members.size())));
@@ -180,7 +180,7 @@ void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TOrb
     painter.restore();
 }
 
-void PaintRing(QPainter& painter, const TPlaneView& view, const TOrbitMember& member, QRgb colour, int radius)
+void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, QRgb colour, int radius)
 {
     const TPoint p{member.Re, member.Im};
     if (!view.Contains(p, radius)) return;
@@ -195,7 +195,7 @@ void PaintRing(QPainter& painter, const TPlaneView& view, const TOrbitMember& me
     painter.restore();
 }
 
-void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TOrbitMember>& members, std::size_t first,
+void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first,
                  std::int64_t selected)
 {
     const double width = view.Columns();
@@ -210,7 +210,7 @@ void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TO
     std::vector<QPointF> taken;
 
     auto arrow = [&](std::size_t n, bool highlighted) {
-        const TOrbitMember& m = members[n];
+        const TPoint& m = members[n];
         if (view.Contains({m.Re, m.Im})) return;
         // The direction from the middle of the view, in the plane (no pixel can hold it).
         const Ext dx = m.Re - view.Centre().Re;

@@ -9,16 +9,11 @@
 
 #include <optional>
 
+#include "complex/Modulus.h"
 #include "escape/PixelGrid.h"
 #include "runtime/Arith.h"
 
 namespace orbitula {
-
-struct TPoint {
-    Ext Re = 0;
-    Ext Im = 0;
-    bool operator==(const TPoint&) const = default;
-};
 
 class TPlaneView {
 public:

@@ -13,7 +13,7 @@ cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/app --target orbitula_pictures_probe -j"$(nproc)"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb bash -c '
-    probe=build/app/pictures/orbitula_pictures_probe
+    probe=build/app/app/orbitula_pictures_probe
     "$probe" engine 2>/dev/null
     "$probe" open 10 2>/dev/null
     "$probe" redraw 1000000 2>/dev/null

@@ -12,7 +12,7 @@ cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/app --target orbitula_probe -j"$(nproc)"
 
 xvfb-run -a -s "-screen 0 1280x800x24" env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb bash -c '
-    probe=build/app/workbench/orbitula_probe
+    probe=build/app/app/orbitula_probe
     "$probe" startup "$(date +%s%N)" >/dev/null 2>&1   # warm the file cache once
     for i in $(seq 15); do "$probe" startup "$(date +%s%N)" 2>/dev/null; done |
         awk "{ print \$5 }" | sort -n |

@@ -12,4 +12,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "orbitula: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
     exit 1
 fi
-exec build/app/workbench/orbitula "$@"
+exec build/app/app/orbitula "$@"

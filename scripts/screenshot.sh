@@ -11,11 +11,11 @@ cmake --build build/app --target orbitula_probe -j"$(nproc)"
 
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x800x24" env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
-    build/app/workbench/orbitula_probe screenshot docs/screenshot.png
+    build/app/app/orbitula_probe screenshot docs/screenshot.png
 echo "screenshot: docs/screenshot.png"
 
 # The main window beside the picture window.
 cmake --build build/app --target orbitula_pictures_probe -j"$(nproc)"
 xvfb-run -a -s "-screen 0 1920x1080x24" env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
-    build/app/pictures/orbitula_pictures_probe screenshot docs/pictures.png
+    build/app/app/orbitula_pictures_probe screenshot docs/pictures.png
 echo "screenshot: docs/pictures.png"

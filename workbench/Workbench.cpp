@@ -36,8 +36,6 @@ std::u16string ImaginaryTail(bool negative, std::u16string_view text)
 std::u16string DefaultCRe() { return std::u16string{u'0', DecimalSeparator(), u'2'}; }
 std::u16string DefaultCIm() { return std::u16string{u'0', DecimalSeparator(), u'8'}; }
 
-Ext Modulus(Ext re, Ext im) { return Sqrt(Add(Mul(re, re), Mul(im, im))); }
-
 void ReadNumberFields(TCQParser& parser, std::u16string_view zRe, std::u16string_view zIm, std::u16string_view cRe,
                       std::u16string_view cIm)
 {

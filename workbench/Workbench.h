@@ -12,13 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "complex/Modulus.h"
 #include "complex/QMath.h"
 #include "parser/CQParser.h"
 
 namespace orbitula {
-
-/// The modulus sqrt(re^2 + im^2), every step in extended precision and checked.
-Ext Modulus(Ext re, Ext im);
 
 /// " + i* 0,8", or " + i* (-0,8)" for a negative imaginary part: the tail of
 /// the sequence entries.
@@ -39,16 +37,6 @@ std::u16string DefaultCIm();
 /// Compiles the formula into the parser and evaluates it for the parser's
 /// variables. False on any error of either; the caller then shows EvaluationNotice.
 bool TryEvaluate(TCQParser& parser, std::u16string_view formula, TComplex& result);
-
-/// A member of the sequence as the workbench uses it: the values of the two
-/// texts in the z fields (for z0 the start texts, for every later member the
-/// texts a transfer wrote there), at the precision ParseReal delivers. The next
-/// step stores each part as a double; a start such as "1E400" stays what it
-/// is here, an extended value beyond the double range, never an infinity.
-struct TOrbitMember {
-    Ext Re = 0;
-    Ext Im = 0;
-};
 
 /// The texts of Edit1 and Edit2 from which the current lists started.
 struct TOrbitStart {
@@ -129,8 +117,11 @@ public:
     bool SuppressReset() const { return FSuppressReset; }
     const TComplex& LastResult() const { return FLastResult; }
     /// z0, z1, ... in step with ListBox1: member i belongs to entry i. Emptied
-    /// and restarted exactly when the lists are.
-    const std::vector<TOrbitMember>& Orbit() const { return FOrbit; }
+    /// and restarted exactly when the lists are. Each member is the values of
+    /// the two texts in the z fields (for z0 the start texts, later the texts a
+    /// transfer wrote there) as ParseReal delivers them: a start such as "1E400"
+    /// stays an extended value beyond the double range, never an infinity.
+    const std::vector<TPoint>& Orbit() const { return FOrbit; }
     /// The z texts the current lists started from; after a formula edit, the
     /// z texts of that moment (the next transfer starts from them).
     const TOrbitStart& OrbitStart() const { return FOrbitStart; }
@@ -156,7 +147,7 @@ private:
     std::unique_ptr<TCQParser> Parser;
     bool FSuppressReset = false;
     TComplex FLastResult{};
-    std::vector<TOrbitMember> FOrbit;
+    std::vector<TPoint> FOrbit;
     TOrbitStart FOrbitStart;
 };
 

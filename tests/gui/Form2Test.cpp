@@ -25,14 +25,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "runtime/AppFrame.h"
+#include "qtkit/AppFrame.h"
 #include "runtime/Errors.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
-#include "workbench/Form2.h"
+#include "window/Form2.h"
 #include "workbench/Keypad.h"
-#include "workbench/Pictures.h"
+#include "window/Pictures.h"
 
 using namespace orbitula;
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "runtime/AppFrame.h"
+#include "qtkit/AppFrame.h"
 
 namespace orbitula::test {
 

@@ -25,12 +25,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "runtime/AppFrame.h"
+#include "qtkit/AppFrame.h"
 #include "runtime/Errors.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
-#include "workbench/Form2.h"
-#include "workbench/ListActions.h"
+#include "window/Form2.h"
+#include "window/ListActions.h"
 #include "workbench/SequenceTable.h"
 
 using namespace orbitula;

@@ -22,11 +22,11 @@
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
-#include "runtime/AppFrame.h"
+#include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
-#include "workbench/Form2.h"
+#include "window/Form2.h"
 
 using namespace orbitula;
 

@@ -1,0 +1,17 @@
+// window/AccessibleTexts.h: the German names and descriptions that a
+// screen reader speaks for the window's controls.
+#pragma once
+
+class QPushButton;
+class QString;
+class QWidget;
+
+namespace orbitula {
+
+struct TKeypadKey;
+
+void Describe(QWidget* widget, const QString& name, const QString& description);
+/// spoken: how the caption is said (UTF-8); null for the caption itself.
+void DescribeKey(QPushButton* button, const TKeypadKey& key, const char* spoken);
+
+}  // namespace orbitula
