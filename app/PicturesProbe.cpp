@@ -22,7 +22,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
@@ -284,7 +284,10 @@ int main(int argc, char** argv)
         }
         form.Bilder1Click();
         TPictureWindow& window = *form.Pictures();
-        form.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(4);  // rings z4
+        {
+            auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
+            list->setCurrentIndex(list->model()->index(4, 0));
+        }  // rings z4
         window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->clearFocus();
         WaitDone(window, 60000);
         Settle();

@@ -118,7 +118,7 @@ int main(int argc, char** argv)
             form.Automatischbertragen1Click();
             Settle();  // the lists laid out and painted
             ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            entries = form.Workbench().View().ListBox1.size();
+            entries = form.Workbench().View().Lists.Size();
         }
         std::sort(ms.begin(), ms.end());
         std::printf("autogenerate, %zu list entries, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n", entries,

@@ -43,7 +43,7 @@ void BM_TransferZ2PlusC(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    benchmark::DoNotOptimize(b.wb.View().ListBox1.size());
+    benchmark::DoNotOptimize(b.wb.View().Lists.Size());
 }
 BENCHMARK(BM_TransferZ2PlusC);
 
@@ -57,7 +57,7 @@ void BM_AutoGenerateZ0C1(benchmark::State& state)
         b.wb.EditField(TField::Edit1, u"0");  // the first only clears a flag left by the last run
         b.wb.AutoGenerate();
     }
-    if (b.wb.View().ListBox1.size() != 9) state.SkipWithError("expected z0 ... z8");
+    if (b.wb.View().Lists.Size() != 9) state.SkipWithError("expected z0 ... z8");
 }
 BENCHMARK(BM_AutoGenerateZ0C1)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +70,7 @@ void BM_AutoGenerateBounded(benchmark::State& state)
         b.wb.EditField(TField::Edit1, u"0");
         b.wb.AutoGenerate();
     }
-    if (b.wb.View().ListBox1.size() != 1 + static_cast<std::size_t>(TWorkbench::MaxAutoPasses))
+    if (b.wb.View().Lists.Size() != 1 + static_cast<std::size_t>(TWorkbench::MaxAutoPasses))
         state.SkipWithError("expected the pass limit");
 }
 BENCHMARK(BM_AutoGenerateBounded)->Unit(benchmark::kMillisecond);

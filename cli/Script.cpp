@@ -55,7 +55,7 @@ std::string Colour(TColor c)
     return out;
 }
 
-std::string List(const std::vector<std::u16string>& items)
+std::string List(const TListTexts& items)
 {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -92,9 +92,9 @@ std::string ShowLine(const TWorkbench& wb)
     key("Edit6"); s += JsonString(v.Edit6);
     key("Edit7"); s += JsonString(v.Edit7);
     key("Edit7Color"); s += JsonString(Colour(v.Edit7Color));
-    key("ListBox1"); s += List(v.ListBox1);
+    key("ListBox1"); s += List(v.ListBox1());
     key("ListBox1Visible"); s += Bool(v.ListBox1Visible);
-    key("ListBox2"); s += List(v.ListBox2);
+    key("ListBox2"); s += List(v.ListBox2());
     key("ListBox2Visible"); s += Bool(v.ListBox2Visible);
     key("Panel1Visible"); s += Bool(v.Panel1Visible);
     key("Panel2Visible"); s += Bool(v.Panel2Visible);

@@ -21,12 +21,12 @@ std::size_t Width(const std::string& utf8)
 
 std::string SideBySide(const TViewFields& view)
 {
-    const auto& left = view.ListBox1;
-    const auto& right = view.ListBox2;
+    const TListTexts left = view.ListBox1();
+    const TListTexts right = view.ListBox2();
     std::vector<std::string> lefts;
     std::size_t width = 0;
-    for (const auto& entry : left) {
-        lefts.push_back(ToUtf8(entry));
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        lefts.push_back(ToUtf8(left[i]));
         width = std::max(width, Width(lefts.back()));
     }
     std::string out;
@@ -73,7 +73,7 @@ std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name)
 std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator)
 {
     if (format == TSequenceFormat::Text) return SideBySide(view);
-    const auto rows = SequenceRows(view.ListBox1, view.ListBox2);
+    const auto rows = SequenceRows(view.ListBox1(), view.ListBox2());
     switch (format) {
     case TSequenceFormat::Tsv: return SequenceTsv(rows);
     case TSequenceFormat::Csv: return SequenceCsv(rows, decimalSeparator);

@@ -55,27 +55,27 @@ bool StartEntryWithoutModulus(std::u16string_view entry)
 
 bool ListsMatch(const TViewFields& v)
 {
-    if (v.ListBox1.size() == v.ListBox2.size()) return true;
-    return v.ListBox1.size() == v.ListBox2.size() + 1 && StartEntryWithoutModulus(v.ListBox1.front()) &&
-           (v.ListBox2.empty() || !v.ListBox2.front().starts_with(u"|z0| = "));
+    if (v.ListBox1().size() == v.ListBox2().size()) return true;
+    return v.ListBox1().size() == v.ListBox2().size() + 1 && StartEntryWithoutModulus(v.ListBox1().front()) &&
+           (v.ListBox2().empty() || !v.ListBox2().front().starts_with(u"|z0| = "));
 }
 
 // Copying and saving lose nothing of what the lists show: the newest entries,
 // put together again from their table cells, are what the lists hold.
 bool TableKeepsTheEntries(const TViewFields& v)
 {
-    if (v.ListBox1.empty()) return true;
-    const std::size_t i = v.ListBox1.size() - 1;
+    if (v.ListBox1().empty()) return true;
+    const std::size_t i = v.ListBox1().size() - 1;
     std::vector<std::u16string> moduli;
-    if (i < v.ListBox2.size()) moduli.push_back(v.ListBox2[i]);
-    const std::vector<TSequenceRow> rows = SequenceRows({v.ListBox1[i]}, moduli);
+    if (i < v.ListBox2().size()) moduli.push_back(v.ListBox2()[i]);
+    const std::vector<TSequenceRow> rows = SequenceRows({v.ListBox1()[i]}, moduli);
     (void)SequenceCsv(rows, u',');
     (void)SequenceHtml(rows, u',');
     const TSequenceRow& row = rows.front();
     const std::u16string head = u"z" + row.N + u" = " + row.Re;
     const bool negative = row.Im.starts_with(u'-');
     const std::u16string entry = head + (negative ? u" + i* (" + row.Im + u")" : u" + i* " + row.Im);
-    if (v.ListBox1[i] != entry && v.ListBox1[i] != head + u" + i*" + row.Im) return false;
+    if (v.ListBox1()[i] != entry && v.ListBox1()[i] != head + u" + i*" + row.Im) return false;
     if (moduli.empty()) return true;
     const std::u16string modulus = u"|z" + row.N + u"| = " + row.Modulus;
     return moduli.front() == modulus || moduli.front() == modulus + u" (sehr gro\u00DF)";

@@ -183,35 +183,31 @@ void TPictureWindow::Follow()
     m_z->SetSource({view.Edit7, view.Edit3, view.Edit4, nmax});
     const TOrbitStart& start = m_workbench.OrbitStart();
     m_c->SetSource({view.Edit7, start.Re, start.Im, nmax});
-    m_z->SetOrbit(&m_workbench.Orbit(), view.ListGeneration);
+    m_z->SetOrbit(&m_workbench.Orbit(), view.Lists.Generation());
     m_c->SetCross(ParsedC(view));
     // Restarted lists have no selected entry.
-    if (view.ListGeneration != m_followedGeneration) m_z->SetSelected(-1);
-    m_followedGeneration = view.ListGeneration;
+    if (view.Lists.Generation() != m_followedGeneration) m_z->SetSelected(-1);
+    m_followedGeneration = view.Lists.Generation();
 }
 
 void TPictureWindow::RingMember(std::int64_t member) { m_z->SetSelected(member); }
-
-void TPictureWindow::Type(TField field, const std::u16string& text)
-{
-    if (TypeIntoField) TypeIntoField(field, QString::fromStdU16String(text));
-}
 
 void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16string& im)
 {
     // The start first (the z fields hold the latest member after transfers),
     // so the lists begin where this picture's sequences begin.
-    const TOrbitStart start = m_workbench.OrbitStart();
-    if (m_workbench.View().Edit1 != start.Re) Type(TField::Edit1, start.Re);
-    if (m_workbench.View().Edit2 != start.Im) Type(TField::Edit2, start.Im);
-    Type(TField::Edit3, re);
-    Type(TField::Edit4, im);
+    const TOrbitStart& start = m_workbench.OrbitStart();
+    TFieldEdits edits;
+    if (m_workbench.View().Edit1 != start.Re) edits.emplace_back(TField::Edit1, start.Re);
+    if (m_workbench.View().Edit2 != start.Im) edits.emplace_back(TField::Edit2, start.Im);
+    edits.emplace_back(TField::Edit3, re);
+    edits.emplace_back(TField::Edit4, im);
+    if (TypeIntoFields) TypeIntoFields(edits);
 }
 
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
 {
-    Type(TField::Edit1, re);
-    Type(TField::Edit2, im);
+    if (TypeIntoFields) TypeIntoFields({{TField::Edit1, re}, {TField::Edit2, im}});
 }
 
 void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }

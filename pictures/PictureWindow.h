@@ -31,8 +31,8 @@ public:
     /// Owned by `owner` (a window of its own, closed with it).
     TPictureWindow(const TWorkbench& workbench, QWidget* owner);
 
-    /// Types a text into a field as the user would (the lists react as to typing).
-    std::function<void(TField field, const QString& text)> TypeIntoField;
+    /// Types texts into fields as the user would, the lists reacting once.
+    std::function<void(const TFieldEdits& edits)> TypeIntoFields;
     /// A dot of the orbit was clicked.
     std::function<void(std::int64_t member)> OnMemberClicked;
 
@@ -61,7 +61,6 @@ private:
     void PlaceBesideOwner();
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
-    void Type(TField field, const std::u16string& text);
     void ShowStatus(const QString& text);
     TPanelChoice PanelUnderMouse() const;
 

@@ -355,8 +355,12 @@ int DecimalExponent(Ext value)
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)
 {
+    return LayOutDigits(negative, d, e, g_separator);
+}
+
+std::u16string LayOutDigits(bool negative, std::u16string_view d, int e, char16_t separator)
+{
     const int len = static_cast<int>(d.size());
-    const char16_t separator = g_separator;
     char16_t buf[48];
     char16_t* out = buf;
     if (negative) *out++ = u'-';
@@ -385,7 +389,9 @@ std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)
     return std::u16string(buf, out);
 }
 
-std::u16string FormatReal(Ext value)
+std::u16string FormatReal(Ext value) { return FormatReal(value, g_separator); }
+
+std::u16string FormatReal(Ext value, char16_t separator)
 {
     const unsigned signExponent = SignExponentOf(value);
     const std::uint64_t significand = SignificandOf(value);
@@ -405,7 +411,7 @@ std::u16string FormatReal(Ext value)
     std::uint64_t rest = digits.Digits;
     for (int k = len - 1; k >= 0; --k, rest /= 10) d[k] = static_cast<char16_t>(u'0' + rest % 10);
 
-    return LayOutDigits(negative, std::u16string_view(d, static_cast<std::size_t>(len)), e);
+    return LayOutDigits(negative, std::u16string_view(d, static_cast<std::size_t>(len)), e, separator);
 }
 
 std::u16string FormatInt(std::int32_t value)

@@ -26,11 +26,14 @@ Ext ParseReal(std::u16string_view text);
 
 /// The general format with 15 significant digits; never fails.
 std::u16string FormatReal(Ext value);
+/// The same with a given decimal separator in place of the current one.
+std::u16string FormatReal(Ext value, char16_t separator);
 
 /// The layout of FormatReal's texts for the value (-)0.d x 10^e: fixed
 /// notation from 0,0001 up to below 1E15, else one digit, the rest and an
 /// exponent. digits: 1 to 18 decimal digits, the first not 0, none trailing.
 std::u16string LayOutDigits(bool negative, std::u16string_view digits, int e);
+std::u16string LayOutDigits(bool negative, std::u16string_view digits, int e, char16_t separator);
 
 /// The digits FormatReal writes for a value in the normal extended range:
 /// |value| rounded to 0.d x 10^Exponent, d being Count digits (1 to 15, no

@@ -86,8 +86,8 @@ TEST_F(KeypadTest, ChangedFormulaEmptiesTheListsAndTurnsWhite)
     wb.Compute();
     wb.Transfer();
     InsertToken(wb, Key("Bsqrt"), 4, 1);
-    EXPECT_TRUE(wb.View().ListBox1.empty());
-    EXPECT_TRUE(wb.View().ListBox2.empty());
+    EXPECT_TRUE(wb.View().ListBox1().empty());
+    EXPECT_TRUE(wb.View().ListBox2().empty());
     EXPECT_EQ(wb.View().Edit7Color, clWhite);
 }
 
@@ -96,14 +96,14 @@ TEST_F(KeypadTest, UnchangedFormulaRunsNoReaction)
     wb.EditField(TField::Edit1, u"1e200");  // z^2 overflows: the formula turns red
     wb.Compute();
     ASSERT_EQ(wb.View().Edit7Color, clRed);
-    const auto lists = wb.View().ListBox1;
-    const auto generation = wb.View().ListGeneration;
+    const auto lists = wb.View().ListBox1().ToVector();
+    const auto generation = wb.View().Lists.Generation();
 
     EXPECT_EQ(InsertToken(wb, Key("Butz"), 0, 1), 1u);
     EXPECT_EQ(U8(wb.View().Edit7), "z^2+c");
     EXPECT_EQ(wb.View().Edit7Color, clRed);
-    EXPECT_EQ(wb.View().ListBox1, lists);
-    EXPECT_EQ(wb.View().ListGeneration, generation);
+    EXPECT_EQ(wb.View().ListBox1().ToVector(), lists);
+    EXPECT_EQ(wb.View().Lists.Generation(), generation);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
     // Every command keeps one member per sequence entry.
     void ExpectMembers(std::vector<std::pair<Ext, Ext>> want, std::u16string startRe, std::u16string startIm)
     {
-        ASSERT_EQ(wb.Orbit().size(), wb.View().ListBox1.size());
+        ASSERT_EQ(wb.Orbit().size(), wb.View().ListBox1().size());
         ASSERT_EQ(wb.Orbit().size(), want.size());
         for (std::size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(BitsOf(wb.Orbit()[i].Re), BitsOf(want[i].first)) << "member " << i;
@@ -83,7 +83,7 @@ TEST_F(WorkbenchOrbitTest, RestartsExactlyWhenTheListsDo)
     const auto before = wb.Orbit().size();
     Edit(TField::Edit3, u"0,25");
     EXPECT_EQ(wb.Orbit().size(), before);
-    EXPECT_EQ(wb.Orbit().size(), wb.View().ListBox1.size());
+    EXPECT_EQ(wb.Orbit().size(), wb.View().ListBox1().size());
 
     // A failed transfer appends nothing.
     Edit(TField::Edit7, u"z+");
@@ -100,7 +100,7 @@ TEST_F(WorkbenchOrbitTest, RestartsExactlyWhenTheListsDo)
     ExpectMembers({{P(u"1E400"), 0}}, u"1E400", u"0");
     // Even where the modulus overflows and only the sequence entry is listed.
     Edit(TField::Edit1, u"1E3000");
-    EXPECT_TRUE(wb.View().ListBox2.empty());
+    EXPECT_TRUE(wb.View().ListBox2().empty());
     ExpectMembers({{P(u"1E3000"), 0}}, u"1E3000", u"0");
 
     wb.ResetAll();

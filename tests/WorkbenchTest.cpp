@@ -45,22 +45,22 @@ TEST_F(WorkbenchTest, TextFieldRule)
 {
     wb.Compute();
     wb.Transfer();
-    ASSERT_EQ(wb.View().ListBox1.size(), 2u);
-    const auto generation = wb.View().ListGeneration;
+    ASSERT_EQ(wb.View().ListBox1().size(), 2u);
+    const auto generation = wb.View().Lists.Generation();
 
     // A write of the same text by the program runs no reaction...
     wb.WriteField(TField::Edit1, u"0,2");
-    EXPECT_EQ(wb.View().ListBox1.size(), 2u);
-    EXPECT_EQ(wb.View().ListGeneration, generation);
+    EXPECT_EQ(wb.View().ListBox1().size(), 2u);
+    EXPECT_EQ(wb.View().Lists.Generation(), generation);
 
     // ...a user's edit that leaves the text as it was does.
     Edit(TField::Edit1, u"0,2");
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0,2 + i* 0,8"));
-    EXPECT_GT(wb.View().ListGeneration, generation);
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 0,2 + i* 0,8"));
+    EXPECT_GT(wb.View().Lists.Generation(), generation);
 
     // The result fields have no reaction at all.
     wb.WriteField(TField::Edit5, u"7");
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0,2 + i* 0,8"));
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 0,2 + i* 0,8"));
 }
 
 TEST_F(WorkbenchTest, ComputeFailureEmptiesResultsBeforeTheNotice)
@@ -107,7 +107,7 @@ TEST_F(WorkbenchTest, OverflowInsideTheFormulaIsANotice)
     // same, and that unchanged text runs no reaction: the lists stay.
     wb.ResetFormula();
     EXPECT_EQ(wb.View().Edit7Color, clWhite);
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 1E200 + i* 0"));
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 1E200 + i* 0"));
 }
 
 TEST_F(WorkbenchTest, TransferInputErrorPassesAfterWidening)
@@ -121,7 +121,7 @@ TEST_F(WorkbenchTest, TransferInputErrorPassesAfterWidening)
     EXPECT_TRUE(v.ListBox1Visible && v.Panel3Visible && v.Shape1Visible && v.Image5Visible);
     EXPECT_EQ(v.Edit5, before.Edit5);
     EXPECT_EQ(v.Edit6, before.Edit6);
-    EXPECT_EQ(v.ListBox1, before.ListBox1);
+    EXPECT_EQ(v.ListBox1().ToVector(), before.ListBox1().ToVector());
     EXPECT_EQ(v.Edit1, before.Edit1);
     EXPECT_THAT(notices, IsEmpty());
 }
@@ -129,7 +129,7 @@ TEST_F(WorkbenchTest, TransferInputErrorPassesAfterWidening)
 TEST_F(WorkbenchTest, NumberBeyondDoubleIsOverflowOfTheInputStep)
 {
     Edit(TField::Edit2, u"-1e400");
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0 + i* (-1E400)"));
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 0 + i* (-1E400)"));
     EXPECT_THAT([this] { wb.Compute(); },
                 testing::Throws<ArithmeticError>(testing::Property(&ArithmeticError::kind, Fault::Overflow)));
     EXPECT_THAT(notices, IsEmpty());
@@ -140,8 +140,8 @@ TEST_F(WorkbenchTest, StartEntriesWithoutModulusWhenItOverflows)
     // Squaring 1e3000 leaves even the extended range: the sequence entry stays
     // alone, without a message.
     Edit(TField::Edit1, u"1e3000");
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 1E3000 + i* 0"));
-    EXPECT_THAT(wb.View().ListBox2, IsEmpty());
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 1E3000 + i* 0"));
+    EXPECT_THAT(wb.View().ListBox2().ToVector(), IsEmpty());
     EXPECT_THAT(notices, IsEmpty());
 }
 
@@ -174,8 +174,8 @@ TEST_F(WorkbenchTest, ModulusAtExtendedPrecision)
         Edit(TField::Edit4, row.cIm);
         wb.Compute();
         wb.Transfer();
-        ASSERT_EQ(wb.View().ListBox2.size(), 2u);
-        EXPECT_EQ(U8(wb.View().ListBox2[1]), U8(row.entry));
+        ASSERT_EQ(wb.View().ListBox2().size(), 2u);
+        EXPECT_EQ(U8(wb.View().ListBox2()[1]), U8(row.entry));
         EXPECT_EQ(wb.View().Panel3.starts_with(u"Betrag > 2"), row.greaterThanTwo);
         EXPECT_EQ(wb.View().Panel3Color, row.greaterThanTwo ? clWhite : clBlack);
         EXPECT_EQ(wb.View().Panel3FontColor, row.greaterThanTwo ? clBlack : clWhite);
@@ -211,10 +211,10 @@ TEST_F(WorkbenchTest, AutoGenerateEnds)
         Edit(TField::Edit2, u"0");
         Edit(TField::Edit3, row.cRe);
         Edit(TField::Edit4, row.cIm);
-        const std::size_t before = wb.View().ListBox1.size();
+        const std::size_t before = wb.View().ListBox1().size();
         wb.AutoGenerate();
-        EXPECT_EQ(wb.View().ListBox1.size() - before, row.passes);
-        EXPECT_EQ(wb.View().ListBox2.size() - before, row.passes);
+        EXPECT_EQ(wb.View().ListBox1().size() - before, row.passes);
+        EXPECT_EQ(wb.View().ListBox2().size() - before, row.passes);
         EXPECT_EQ(notices.size(), row.notices);
     }
 }
@@ -278,7 +278,7 @@ TEST(Workbench, DefaultCFollowsTheSeparator)
         wb.ResetAll();
         EXPECT_EQ(wb.View().Edit3, row.re);
         EXPECT_EQ(wb.View().Edit4, row.im);
-        EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0 + i*0"));
+        EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 0 + i*0"));
     }
     SeparatorScope comma(u',');
     TWorkbench wb(394);
@@ -292,8 +292,8 @@ TEST(Workbench, CreatedWithTheHostsWidth)
     EXPECT_EQ(wb.View().WindowWidth, 394);
     EXPECT_EQ(wb.CurrentParser(), nullptr);
     wb.Start();
-    EXPECT_THAT(wb.View().ListBox1, ElementsAre(u"z0 = 0 + i*0"));
-    EXPECT_THAT(wb.View().ListBox2, ElementsAre(u"|z0| = 0"));
+    EXPECT_THAT(wb.View().ListBox1().ToVector(), ElementsAre(u"z0 = 0 + i*0"));
+    EXPECT_THAT(wb.View().ListBox2().ToVector(), ElementsAre(u"|z0| = 0"));
     EXPECT_NE(wb.CurrentParser(), nullptr);
 }
 

@@ -30,30 +30,26 @@ private:
 
 }  // namespace
 
-TEntryList::TEntryList(QWidget* parent) : QListWidget(parent)
+TEntryList::TEntryList(const TSequenceStore& store, bool moduli, QWidget* parent)
+    : QListView(parent), m_model(new TEntryListModel(store, moduli, this))
 {
     setUniformItemSizes(true);
     setItemDelegate(new TWidestRowDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_model);
 }
 
-void TEntryList::ShowEntries(const std::vector<std::u16string>& entries, bool restart)
+void TEntryList::Follow()
 {
-    if (restart || entries.size() < m_shown) {
-        clear();
-        m_shown = 0;
-        m_widest = 0;
-    }
-    if (entries.size() == m_shown) return;
+    const int first = m_model->Follow();
+    if (first == 0) m_widest = 0;
+    const int rows = m_model->rowCount();
+    if (first == rows) return;
     const QFontMetrics metrics = fontMetrics();
     const int widestBefore = m_widest;
-    QStringList added;
-    added.reserve(static_cast<qsizetype>(entries.size() - m_shown));
-    for (std::size_t i = m_shown; i < entries.size(); ++i) {
-        added << QString::fromStdU16String(entries[i]);
-        m_widest = std::max(m_widest, metrics.horizontalAdvance(added.back()));
+    for (int row = first; row < rows; ++row) {
+        m_widest = std::max(m_widest, metrics.horizontalAdvance(m_model->index(row).data().toString()));
     }
-    addItems(added);
-    m_shown = entries.size();
     // The shared row size is cached; a wider entry must renew it.
     if (m_widest > widestBefore) scheduleDelayedItemsLayout();
 }
@@ -62,14 +58,15 @@ bool TEntryList::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (const QListWidgetItem* entry = itemAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), entry->text(), viewport(), visualItemRect(entry));
+        const QModelIndex entry = indexAt(help->pos());
+        if (entry.isValid()) {
+            QToolTip::showText(help->globalPos(), entry.data().toString(), viewport(), visualRect(entry));
         } else {
             QToolTip::hideText();
         }
         return true;
     }
-    return QListWidget::viewportEvent(event);
+    return QListView::viewportEvent(event);
 }
 
 }  // namespace orbitula

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -174,8 +173,9 @@ void TForm2::CreateControls()
         panel->setFont(DesignFont(13, true));
         SetTextColour(panel, QPalette::WindowText, kGreen);
     }
-    ListBox1 = Place(new TEntryList(m_client), "ListBox1", 400, 51, 289, 366);
-    ListBox2 = Place(new TEntryList(m_client), "ListBox2", 696, 51, 225, 366);
+    const TSequenceStore& lists = m_workbench->View().Lists;
+    ListBox1 = Place(new TEntryList(lists, false, m_client), "ListBox1", 400, 51, 289, 366);
+    ListBox2 = Place(new TEntryList(lists, true, m_client), "ListBox2", 696, 51, 225, 366);
     for (TEntryList* list : {ListBox1, ListBox2}) {
         list->setFont(DesignFont(11, false));
         SetTextColour(list, QPalette::Text, kGreen);
@@ -313,17 +313,29 @@ void TForm2::Bilder1Click()
 {
     if (!m_pictures) {
         m_pictures = new TPictureWindow(*m_workbench, this);
-        m_pictures->TypeIntoField = [this](TField field, const QString& text) { TypeIntoField(field, text); };
+        m_pictures->TypeIntoFields = [this](const TFieldEdits& edits) { TypeIntoFields(edits); };
         LinkLists(*m_pictures, *ListBox1, *ListBox2);
     }
     m_pictures->Open();
 }
 
+QLineEdit* TForm2::NumberField(TField field) const
+{
+    return field == TField::Edit1 ? Edit1 : field == TField::Edit2 ? Edit2 : field == TField::Edit3 ? Edit3 : Edit4;
+}
+
 void TForm2::TypeIntoField(TField field, const QString& text)
 {
-    QLineEdit* edit = field == TField::Edit1 ? Edit1 : field == TField::Edit2 ? Edit2 : field == TField::Edit3 ? Edit3 : Edit4;
+    QLineEdit* edit = NumberField(field);
     edit->setText(text);
     Edit1Change(edit);
+}
+
+void TForm2::TypeIntoFields(const TFieldEdits& edits)
+{
+    // Each field gets its text as typing it would leave it, the lists react once.
+    for (const auto& [field, text] : edits) NumberField(field)->setText(QString::fromStdU16String(text));
+    Guarded([&] { m_workbench->EditStartFields(edits); });
 }
 
 void TForm2::changeEvent(QEvent* event)
@@ -347,10 +359,8 @@ void TForm2::SyncView()
     const QColor formulaColour = Rgb(view.Edit7Color);
     if (Edit7->palette().color(QPalette::Base) != formulaColour) SetBackground(Edit7, QPalette::Base, view.Edit7Color);
 
-    const bool restart = view.ListGeneration != m_shownGeneration;
-    m_shownGeneration = view.ListGeneration;
-    ListBox1->ShowEntries(view.ListBox1, restart);
-    ListBox2->ShowEntries(view.ListBox2, restart);
+    ListBox1->Follow();
+    ListBox2->Follow();
 
     const QString banner = QString::fromStdU16String(view.Panel3);
     if (Panel3->text() != banner) Panel3->setText(banner);

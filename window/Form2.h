@@ -66,6 +66,9 @@ public:
 
     /// Puts a text into a number field exactly as the user's typing would.
     void TypeIntoField(TField field, const QString& text);
+    /// Puts texts into number fields (Edit1 to Edit4) as the user's typing
+    /// would, with one reaction of the lists for all of them.
+    void TypeIntoFields(const TFieldEdits& edits);
     /// The picture window, once "Bilder" has opened it.
     TPictureWindow* Pictures() const { return m_pictures; }
 
@@ -73,6 +76,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QLineEdit* NumberField(TField field) const;
     void CreateControls();
     void DescribeForScreenReaders();
     void Guarded(const std::function<void()>& action);
@@ -111,7 +115,6 @@ private:
     TPictureWindow* m_pictures = nullptr;
 
     // The list generation shown, so that SyncView appends only new entries.
-    std::uint64_t m_shownGeneration = 0;
 };
 
 }  // namespace orbitula

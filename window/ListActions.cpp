@@ -81,7 +81,7 @@ TListActions::TListActions(QAbstractItemView* list, const TWorkbench& workbench)
 
 std::vector<TSequenceRow> TListActions::Rows() const
 {
-    return SequenceRows(m_workbench.View().ListBox1, m_workbench.View().ListBox2);
+    return SequenceRows(m_workbench.View().ListBox1(), m_workbench.View().ListBox2());
 }
 
 void TListActions::ToClipboard(const std::vector<TSequenceRow>& rows)
@@ -103,11 +103,13 @@ void TListActions::CopySelection()
 
     // Only the selected rows are read: the lists may hold a million entries.
     const TViewFields& view = m_workbench.View();
-    const std::size_t count = std::max(view.ListBox1.size(), view.ListBox2.size());
+    const TListTexts entries = view.ListBox1();
+    const TListTexts moduli = view.ListBox2();
+    const std::size_t count = std::max(entries.size(), moduli.size());
     std::vector<TSequenceRow> rows;
     for (int position : positions) {
         const auto i = static_cast<std::size_t>(position);
-        if (position >= 0 && i < count) rows.push_back(SequenceRow(view.ListBox1, view.ListBox2, i));
+        if (position >= 0 && i < count) rows.push_back(SequenceRow(entries, moduli, i));
     }
     ToClipboard(rows);
 }
@@ -144,7 +146,7 @@ bool TListActions::SaveCsvTo(const QString& path)
 
 void TListActions::ShowMenu(const QPoint& position)
 {
-    const bool any = !m_workbench.View().ListBox1.empty() || !m_workbench.View().ListBox2.empty();
+    const bool any = m_workbench.View().Lists.Size() != 0;
     m_copy->setEnabled(m_list->selectionModel()->hasSelection());
     m_copyAll->setEnabled(any);
     m_saveCsv->setEnabled(any);

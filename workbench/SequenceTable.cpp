@@ -152,31 +152,59 @@ void HtmlCell(std::u16string& out, std::u16string_view cell, char16_t decimalSep
 
 }  // namespace
 
-TSequenceRow SequenceRow(const std::vector<std::u16string>& entries,
-                         const std::vector<std::u16string>& modulusEntries, std::size_t i)
+namespace {
+
+// Lists are vectors of texts or the store's texts made on demand; each entry
+// is read once.
+template <typename Texts>
+TSequenceRow RowOf(const Texts& entries, const Texts& modulusEntries, std::size_t i)
 {
     TSequenceRow row;
     std::optional<std::u16string> n, modulusN;
     if (i < entries.size()) {
         row.Entry = entries[i];
-        n = ReadEntry(entries[i], row);
+        n = ReadEntry(*row.Entry, row);
     }
     if (i < modulusEntries.size()) {
         row.ModulusEntry = modulusEntries[i];
-        modulusN = ReadModulusEntry(modulusEntries[i], row);
+        modulusN = ReadModulusEntry(*row.ModulusEntry, row);
     }
     row.N = n ? *n : modulusN ? *modulusN : RowNumber(i);
     return row;
 }
 
-std::vector<TSequenceRow> SequenceRows(const std::vector<std::u16string>& entries,
-                                       const std::vector<std::u16string>& modulusEntries)
+template <typename Texts>
+std::vector<TSequenceRow> RowsOf(const Texts& entries, const Texts& modulusEntries)
 {
     std::vector<TSequenceRow> rows;
     const std::size_t count = std::max(entries.size(), modulusEntries.size());
     rows.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) rows.push_back(SequenceRow(entries, modulusEntries, i));
+    for (std::size_t i = 0; i < count; ++i) rows.push_back(RowOf(entries, modulusEntries, i));
     return rows;
+}
+
+}  // namespace
+
+TSequenceRow SequenceRow(const std::vector<std::u16string>& entries,
+                         const std::vector<std::u16string>& modulusEntries, std::size_t i)
+{
+    return RowOf(entries, modulusEntries, i);
+}
+
+TSequenceRow SequenceRow(const TListTexts& entries, const TListTexts& modulusEntries, std::size_t i)
+{
+    return RowOf(entries, modulusEntries, i);
+}
+
+std::vector<TSequenceRow> SequenceRows(const std::vector<std::u16string>& entries,
+                                       const std::vector<std::u16string>& modulusEntries)
+{
+    return RowsOf(entries, modulusEntries);
+}
+
+std::vector<TSequenceRow> SequenceRows(const TListTexts& entries, const TListTexts& modulusEntries)
+{
+    return RowsOf(entries, modulusEntries);
 }
 
 std::string SequenceTsv(const std::vector<TSequenceRow>& rows) { return Lines(rows, u'\t', PlainCell); }

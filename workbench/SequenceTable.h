@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "workbench/SequenceStore.h"
+
 namespace orbitula {
 
 struct TSequenceRow {
@@ -30,6 +32,9 @@ std::vector<TSequenceRow> SequenceRows(const std::vector<std::u16string>& entrie
 /// Row i alone, as SequenceRows gives it.
 TSequenceRow SequenceRow(const std::vector<std::u16string>& entries,
                          const std::vector<std::u16string>& modulusEntries, std::size_t i);
+/// The same over the workbench's lists, reading only the entries of the rows asked for.
+std::vector<TSequenceRow> SequenceRows(const TListTexts& entries, const TListTexts& modulusEntries);
+TSequenceRow SequenceRow(const TListTexts& entries, const TListTexts& modulusEntries, std::size_t i);
 
 /// A header line and one line a row, cells between tabs, every line ending in
 /// "\n". UTF-8.

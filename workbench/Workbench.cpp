@@ -1,6 +1,6 @@
 #include "workbench/Workbench.h"
 
-#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "runtime/NumText.h"
@@ -13,25 +13,7 @@ constexpr std::u16string_view kDefaultFormula = u"z^2+c";
 constexpr int kWideWidth = 939;
 constexpr int kNarrowWidth = 400;
 
-// The list numbering is a 32-bit integer; a list can never grow that long in
-// practice, but the conversion must not wrap.
-std::int32_t EntryNumber(std::size_t count)
-{
-    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(count < kMax ? count : kMax);
-}
-
 }  // namespace
-
-// Only a value strictly below zero gets the parentheses, so -0 is written as
-// the plain "0" that FormatReal gives it.
-std::u16string ImaginaryTail(bool negative, std::u16string_view text)
-{
-    std::u16string out = negative ? u" + i* (" : u" + i* ";
-    out += text;
-    if (negative) out += u')';
-    return out;
-}
 
 std::u16string DefaultCRe() { return std::u16string{u'0', DecimalSeparator(), u'2'}; }
 std::u16string DefaultCIm() { return std::u16string{u'0', DecimalSeparator(), u'8'}; }
@@ -100,6 +82,26 @@ void TWorkbench::EditField(TField field, std::u16string text)
     React(field);
 }
 
+void TWorkbench::EditStartFields(const TFieldEdits& edits)
+{
+    for (const auto& [field, text] : edits) {
+        if (field != TField::Edit1 && field != TField::Edit2 && field != TField::Edit3 && field != TField::Edit4) {
+            throw std::invalid_argument("EditStartFields: not a start field");
+        }
+    }
+    if (edits.empty()) return;
+    for (const auto& [field, text] : edits) MutableField(field) = text;
+    // Typed one by one, a pending suppression is consumed by the first edit
+    // alone, and every later edit restarts the lists from the fields as they
+    // then are; only the last of those restarts shows.
+    if (FSuppressReset && edits.size() == 1) {
+        StartValueEdited();
+        return;
+    }
+    FSuppressReset = false;
+    StartValueEdited();
+}
+
 void TWorkbench::React(TField field)
 {
     switch (field) {
@@ -115,18 +117,13 @@ void TWorkbench::React(TField field)
 
 void TWorkbench::ClearLists()
 {
-    FView.ListBox1.clear();
-    FView.ListBox2.clear();
-    ++FView.ListGeneration;
-    FOrbit.clear();
+    FView.Lists.Clear();
     FOrbitStart = {FView.Edit1, FView.Edit2};
 }
 
 void TWorkbench::AppendInitialEntries()
 {
-    FView.ListBox1.emplace_back(u"z0 = 0 + i*0");
-    FView.ListBox2.emplace_back(u"|z0| = 0");
-    FOrbit.push_back({});
+    FView.Lists.AppendInitial();
     FOrbitStart = {};
 }
 
@@ -219,24 +216,10 @@ bool TWorkbench::RunTransfer()
     WriteField(TField::Edit5, FormatReal(FLastResult.Re));
     WriteField(TField::Edit6, FormatReal(FLastResult.Im));
 
-    const std::u16string n = FormatInt(EntryNumber(FView.ListBox1.size()));
-
-    std::u16string entry = u"z";
-    entry += n;
-    entry += u" = ";
-    entry += FView.Edit5;
-    entry += ImaginaryTail(FLastResult.Im < 0, FView.Edit6);
-    FView.ListBox1.push_back(std::move(entry));
+    const std::u16string n = MemberNumber(FView.Lists.Size());
     // The member as the next step will read it from the z fields.
-    FOrbit.push_back({ParseReal(FView.Edit5), ParseReal(FView.Edit6)});
-
+    FView.Lists.AppendTransfer(FLastResult, {ParseReal(FView.Edit5), ParseReal(FView.Edit6)});
     const Ext m = Modulus(FLastResult.Re, FLastResult.Im);
-    std::u16string modulus = u"|z";
-    modulus += n;
-    modulus += u"| = ";
-    modulus += FormatReal(m);
-    if (m >= 1e15L) modulus += u" (sehr gro\u00DF)";
-    FView.ListBox2.push_back(std::move(modulus));
 
     std::u16string caption;
     if (m > 2) {
@@ -320,16 +303,7 @@ void TWorkbench::StartValueEdited()
     ClearLists();
     try {
         // Extended values as parsed: a typed 1e400 is listed, not rejected.
-        const Ext re = ParseReal(FView.Edit1);
-        const Ext im = ParseReal(FView.Edit2);
-        std::u16string entry = u"z0 = ";
-        entry += FormatReal(re);
-        entry += ImaginaryTail(im < 0, FormatReal(im));
-        FView.ListBox1.push_back(std::move(entry));
-        FOrbit.push_back({re, im});
-        std::u16string modulus = u"|z0| = ";
-        modulus += FormatReal(Modulus(re, im));
-        FView.ListBox2.push_back(std::move(modulus));
+        FView.Lists.AppendStart(ParseReal(FView.Edit1), ParseReal(FView.Edit2));
     } catch (...) {
         // A field that is no number yet is the normal state while typing.
     }

@@ -10,17 +10,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "complex/Modulus.h"
 #include "complex/QMath.h"
 #include "parser/CQParser.h"
+#include "workbench/SequenceStore.h"
 
 namespace orbitula {
-
-/// " + i* 0,8", or " + i* (-0,8)" for a negative imaginary part: the tail of
-/// the sequence entries.
-std::u16string ImaginaryTail(bool negative, std::u16string_view text);
 
 /// The input step of the commands: the four texts, in this order, parsed and
 /// stored as doubles into parser.Z and parser.C, each before the next is read.
@@ -46,6 +44,9 @@ struct TOrbitStart {
 
 enum class TField { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7 };
 
+/// Texts for several fields, in the order they are typed.
+using TFieldEdits = std::vector<std::pair<TField, std::u16string>>;
+
 /// What the host is told when a formula cannot be compiled or evaluated.
 inline constexpr std::u16string_view EvaluationNotice = u"Fehler (Funktion oder Zahlen zu gro\u00DF)";
 
@@ -64,8 +65,9 @@ struct TViewFields {
     std::u16string Edit6;
     std::u16string Edit7 = u"z^2+c";
     TColor Edit7Color = clWhite;
-    std::vector<std::u16string> ListBox1;
-    std::vector<std::u16string> ListBox2;
+    /// The members of both lists, each stored once; ListBox1() and ListBox2()
+    /// are their entries as texts.
+    TSequenceStore Lists;
     bool ListBox1Visible = false;
     bool ListBox2Visible = false;
     bool Panel1Visible = false;
@@ -83,8 +85,9 @@ struct TViewFields {
     bool Image4Visible = false;
     bool Image5Visible = false;
     int WindowWidth = 0;
-    /// Grows whenever the lists are emptied, so a host can append only what is new.
-    std::uint64_t ListGeneration = 0;
+
+    TListTexts ListBox1() const { return Lists.Sequence(); }
+    TListTexts ListBox2() const { return Lists.Moduli(); }
 };
 
 class TWorkbench {
@@ -111,6 +114,12 @@ public:
     void WriteField(TField field, std::u16string text);
     /// An edit by the user: always stores and runs the reaction.
     void EditField(TField field, std::u16string text);
+    /// Edits by the user of several start fields (Edit1 to Edit4) at once, as
+    /// a click into a picture types them: every field stores its text, then
+    /// the lists react once. The view is the one that typing them one after
+    /// another in this order gives, but the lists restart once, not per field.
+    /// Throws std::invalid_argument for any other field.
+    void EditStartFields(const TFieldEdits& edits);
 
     const TViewFields& View() const { return FView; }
     const std::u16string& FieldText(TField field) const;
@@ -121,7 +130,7 @@ public:
     /// the two texts in the z fields (for z0 the start texts, later the texts a
     /// transfer wrote there) as ParseReal delivers them: a start such as "1E400"
     /// stays an extended value beyond the double range, never an infinity.
-    const std::vector<TPoint>& Orbit() const { return FOrbit; }
+    const std::vector<TPoint>& Orbit() const { return FView.Lists.Points(); }
     /// The z texts the current lists started from; after a formula edit, the
     /// z texts of that moment (the next transfer starts from them).
     const TOrbitStart& OrbitStart() const { return FOrbitStart; }
@@ -147,7 +156,6 @@ private:
     std::unique_ptr<TCQParser> Parser;
     bool FSuppressReset = false;
     TComplex FLastResult{};
-    std::vector<TPoint> FOrbit;
     TOrbitStart FOrbitStart;
 };
 

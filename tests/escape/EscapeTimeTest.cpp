@@ -154,7 +154,7 @@ TOutcome WorkbenchOutcome(const View& v, const std::u16string& re, const std::u1
         wb.Compute();
         if (notice) return TOutcome::Failed(n);
         wb.Transfer();
-        EXPECT_EQ(wb.View().ListBox1.size(), static_cast<std::size_t>(n + 1));
+        EXPECT_EQ(wb.View().ListBox1().size(), static_cast<std::size_t>(n + 1));
         if (wb.View().Panel3Color == clWhite) return TOutcome::Escaped(n);  // "weiß eingefärbt"
     }
     return TOutcome::Inside();

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -35,6 +35,7 @@
 #include "window/Pictures.h"
 
 using namespace orbitula;
+using namespace orbitula::test;
 
 namespace {
 
@@ -310,7 +311,7 @@ private:
     }
     QAction* Menu(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
     QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
-    QListWidget* List(const char* name) const { return Get<QListWidget>(name); }
+    QListView* List(const char* name) const { return Get<QListView>(name); }
     const TViewFields& View() const { return form->Workbench().View(); }
     void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
     void ClickMenu(const char* item)
@@ -321,9 +322,7 @@ private:
     void Retype(const char* name, const QString& text) { test::Retype(Edit(name), text); }
     QStringList Entries(const char* list) const
     {
-        QStringList out;
-        for (int i = 0; i < List(list)->count(); ++i) out << List(list)->item(i)->text();
-        return out;
+        return RowTexts(List(list));
     }
     QImage Client() const { return Get("ClientArea")->grab().toImage(); }
 
@@ -713,16 +712,16 @@ private slots:
         }
         QCOMPARE(Entries("ListBox1").size(), 3);
         for (const char* name : {"ListBox1", "ListBox2"}) {
-            QListWidget* list = List(name);
+            QListView* list = List(name);
             QTest::qWait(1);  // the delayed layout
             const QFontMetrics metrics(list->font());
             int widest = 0;
-            QListWidgetItem* longest = nullptr;
-            for (int i = 0; i < list->count(); ++i) {
-                const int advance = metrics.horizontalAdvance(list->item(i)->text());
+            QModelIndex longest;
+            for (int i = 0; i < Rows(list); ++i) {
+                const int advance = metrics.horizontalAdvance(RowText(list, i));
                 if (advance > widest) {
                     widest = advance;
-                    longest = list->item(i);
+                    longest = Row(list, i);
                 }
             }
             // The sequence list is the one whose entries outgrow it.
@@ -730,7 +729,7 @@ private slots:
             // Scrolled to the end, the longest entry ends inside the view.
             QScrollBar* bar = list->horizontalScrollBar();
             bar->setValue(bar->maximum());
-            const QRect rect = list->visualItemRect(longest);
+            const QRect rect = list->visualRect(longest);
             QVERIFY2(rect.width() >= widest, name);
             QVERIFY2(rect.left() + widest <= list->viewport()->width(), name);
 
@@ -738,7 +737,7 @@ private slots:
             bar->setValue(0);
             QHelpEvent hover(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
             QApplication::sendEvent(list->viewport(), &hover);
-            QTRY_COMPARE(QToolTip::text(), longest->text());
+            QTRY_COMPARE(QToolTip::text(), longest.data().toString());
             QToolTip::hideText();
         }
     }
@@ -883,7 +882,7 @@ private slots:
         QList<QWidget*> controls;
         for (QLineEdit* edit : form->findChildren<QLineEdit*>()) controls << edit;
         for (QPushButton* button : form->findChildren<QPushButton*>()) controls << button;
-        for (QListWidget* list : form->findChildren<QListWidget*>()) controls << list;
+        for (QListView* list : form->findChildren<QListView*>()) controls << list;
         controls << Get("Panel3");
         QCOMPARE(controls.size(), 7 + 26 + 3 + 2 + 1);
         QSet<QString> names;

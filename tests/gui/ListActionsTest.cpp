@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -34,6 +34,7 @@
 #include "workbench/SequenceTable.h"
 
 using namespace orbitula;
+using namespace orbitula::test;
 
 namespace {
 
@@ -85,11 +86,11 @@ class ListActionsTest : public QObject {
     std::unique_ptr<test::SeparatorScope> separator;
     std::unique_ptr<TForm2> form;
 
-    QListWidget* List(const char* name) const { return form->findChild<QListWidget*>(QLatin1String(name)); }
+    QListView* List(const char* name) const { return form->findChild<QListView*>(QLatin1String(name)); }
     TListActions* Actions(const char* name) const { return List(name)->findChild<TListActions*>(); }
     std::vector<TSequenceRow> Rows() const
     {
-        return SequenceRows(form->Workbench().View().ListBox1, form->Workbench().View().ListBox2);
+        return SequenceRows(form->Workbench().View().ListBox1().ToVector(), form->Workbench().View().ListBox2().ToVector());
     }
     void Transfers(int count)
     {
@@ -115,7 +116,7 @@ private slots:
 
     void contextMenuOffersCopyAndSave()
     {
-        QListWidget* list = List("ListBox2");
+        QListView* list = List("ListBox2");
         QStringList texts;
         QList<bool> enabled;
         ModalWatcher watcher([&](QWidget* popup) {
@@ -138,7 +139,7 @@ private slots:
                                      QStringLiteral("Als CSV speichern...")}));
         QCOMPARE(enabled, (QList<bool>{false, true, true}));  // nothing selected yet
 
-        list->setCurrentRow(1);
+        SetCurrentRow(list, 1);
         texts.clear();
         enabled.clear();
         request();
@@ -148,15 +149,15 @@ private slots:
 
     void keysCopyTheSelectedRowsAndTheListsGoOn()
     {
-        QListWidget* list = List("ListBox1");
+        QListView* list = List("ListBox1");
         list->setFocus();
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
 
         // Rows 1 and 2 by click and Shift+click: both lists' cells of those rows.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Row(list, 1)).center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          list->visualItemRect(list->item(2)).center());
+                          list->visualRect(Row(list, 2)).center());
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         const auto all = Rows();
         QCOMPARE(all.size(), std::size_t{4});
@@ -169,11 +170,11 @@ private slots:
 
         // Ctrl+A selects every entry, and the selection outlives appending.
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(list->selectedItems().size(), 4);
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 4);
         Transfers(1);
-        QCOMPARE(list->count(), 5);
-        QCOMPARE(list->item(4)->text(), QString::fromStdU16String(form->Workbench().View().ListBox1[4]));
-        QCOMPARE(list->selectedItems().size(), 4);
+        QCOMPARE(test::Rows(list), 5);
+        QCOMPARE(RowText(list, 4), QString::fromStdU16String(form->Workbench().View().ListBox1()[4]));
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 4);
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         const auto now = Rows();
         QCOMPARE(clipboard->mimeData()->text(), QString::fromStdString(SequenceTsv({now.begin(), now.begin() + 4})));
@@ -241,7 +242,7 @@ private slots:
         QVERIFY2(texts[1].size() > texts[1].indexOf(u'\n') + 1, "the reason follows");
         QCOMPARE(buttons, QList<QStringList>{QStringList{QStringLiteral("OK")}});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("datei")});
-        QCOMPARE(List("ListBox1")->count(), 4);
+        QCOMPARE(test::Rows(List("ListBox1")), 4);
     }
 
     void atomicSaveKeepsTheOldFileWhenWritingFails()

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +29,7 @@
 #include "window/Form2.h"
 
 using namespace orbitula;
+using namespace orbitula::test;
 
 namespace {
 
@@ -74,7 +75,7 @@ private:
     TPictureWindow* window = nullptr;
 
     QLineEdit* Edit(const char* name) const { return form->findChild<QLineEdit*>(QLatin1String(name)); }
-    QListWidget* List(const char* name) const { return form->findChild<QListWidget*>(QLatin1String(name)); }
+    QListView* List(const char* name) const { return form->findChild<QListView*>(QLatin1String(name)); }
     const TViewFields& View() const { return form->Workbench().View(); }
     TPlanePanel& Z() const { return window->ZPlane(); }
     TPlanePanel& C() const { return window->CPlane(); }
@@ -170,8 +171,8 @@ private slots:
         QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0"));
         QCOMPARE(Edit("Edit2")->text(), QStringLiteral("0"));
         // Typed, so the lists restarted from the start value.
-        QCOMPARE(View().ListBox1, std::vector<std::u16string>{u"z0 = 0 + i* 0"});
-        QCOMPARE(List("ListBox1")->count(), 1);
+        QCOMPARE(View().ListBox1().ToVector(), std::vector<std::u16string>{u"z0 = 0 + i* 0"});
+        QCOMPARE(Rows(List("ListBox1")), 1);
         // The texts are numbers of the clicked pixel.
         const TPlaneView& view = C().View();
         const Ext x = view.X(ParseReal(re));
@@ -191,7 +192,7 @@ private slots:
         QTest::mouseClick(&Z(), Qt::LeftButton, {}, pixel);
         QTRY_COMPARE(Edit("Edit2")->text(), Text(im));
         QCOMPARE(Edit("Edit1")->text(), Text(re));
-        QCOMPARE(View().ListBox1.size(), std::size_t{1});
+        QCOMPARE(View().ListBox1().size(), std::size_t{1});
         const auto& orbit = form->Workbench().Orbit();
         QCOMPARE(orbit.size(), std::size_t{1});
         QCOMPARE(PixelOf(Z().View(), orbit[0].Re, orbit[0].Im), pixel);
@@ -209,14 +210,14 @@ private slots:
         QCOMPARE(Z().MemberAt(dot), std::int64_t{2});
         const QString before = Edit("Edit1")->text();
         QTest::mouseClick(&Z(), Qt::LeftButton, {}, dot);
-        QTRY_COMPARE(List("ListBox1")->currentRow(), 2);
-        QCOMPARE(List("ListBox2")->currentRow(), 2);
+        QTRY_COMPARE(CurrentRow(List("ListBox1")), 2);
+        QCOMPARE(CurrentRow(List("ListBox2")), 2);
         QCOMPARE(Z().Selected(), std::int64_t{2});
         QCOMPARE(Edit("Edit1")->text(), before);  // a dot is no pixel to take over
 
-        List("ListBox2")->setCurrentRow(1);
+        SetCurrentRow(List("ListBox2"), 1);
         QCOMPARE(Z().Selected(), std::int64_t{1});
-        List("ListBox1")->setCurrentRow(3);
+        SetCurrentRow(List("ListBox1"), 3);
         QCOMPARE(Z().Selected(), std::int64_t{3});
         // A restart of the lists drops the ring.
         Retype("Edit1", QStringLiteral("0"));
@@ -336,7 +337,7 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
         Transfers(1);
-        const std::vector<std::u16string> list = View().ListBox1;
+        const std::vector<std::u16string> list = View().ListBox1().ToVector();
         const TPlaneView view = Z().View();
         const QString bad = QStringLiteral("/nonexistent-orbitula-folder/bilder.png");
         {
@@ -347,7 +348,7 @@ private slots:
             QCOMPARE(boxes.Icons.front(), QMessageBox::Warning);
         }
         QVERIFY(!QFile::exists(bad));
-        QCOMPARE(View().ListBox1, list);
+        QCOMPARE(View().ListBox1().ToVector(), list);
         QVERIFY(Z().View() == view);
         QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0,2"));
 
