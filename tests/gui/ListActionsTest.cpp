@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -90,7 +91,7 @@ class ListActionsTest : public QObject {
     TListActions* Actions(const char* name) const { return List(name)->findChild<TListActions*>(); }
     std::vector<TSequenceRow> Rows() const
     {
-        return SequenceRows(form->Workbench().View().ListBox1().ToVector(), form->Workbench().View().ListBox2().ToVector());
+        return SequenceRows(form->Workbench().View().ListBox1(), form->Workbench().View().ListBox2());
     }
     void Transfers(int count)
     {
@@ -112,6 +113,34 @@ private slots:
     {
         form.reset();
         separator.reset();
+    }
+
+    // The views show the store: rows are inserted as it grows (the entries
+    // shown are its texts), and the model is reset when the lists restart.
+    void rowsFollowAppendAndRestart()
+    {
+        for (const char* name : {"ListBox1", "ListBox2"}) {
+            QAbstractItemModel* model = List(name)->model();
+            QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+            QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+            Transfers(1);
+            QCOMPARE(inserted.size(), 1);
+            QCOMPARE(inserted[0][1].toInt(), 4);
+            QCOMPARE(inserted[0][2].toInt(), 4);
+            form->Automatischbertragen1Click();
+            QCOMPARE(inserted.size(), 2);
+            QCOMPARE(test::Rows(List(name)), static_cast<int>(form->Workbench().View().Lists.Size()));
+            QCOMPARE(reset.size(), 0);
+            const TListTexts texts =
+                name[7] == '1' ? form->Workbench().View().ListBox1() : form->Workbench().View().ListBox2();
+            for (int row : {0, 5, test::Rows(List(name)) - 1}) {
+                QCOMPARE(test::RowText(List(name), row), QString::fromStdU16String(texts[static_cast<std::size_t>(row)]));
+            }
+            form->reset1Click();  // "Alles zurücksetzen"
+            QCOMPARE(reset.size(), 1);
+            QCOMPARE(test::Rows(List(name)), 1);
+            Transfers(3);
+        }
     }
 
     void contextMenuOffersCopyAndSave()

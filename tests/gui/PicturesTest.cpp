@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,8 +166,13 @@ private slots:
         const QPoint pixel(100, 150);
         const std::u16string re = C().Grid().Columns[100];
         const std::u16string im = C().Grid().Rows[150];
+        const auto generation = View().Lists.Generation();
+        QSignalSpy restarts(List("ListBox1")->model(), &QAbstractItemModel::modelReset);
         QTest::mouseClick(&C(), Qt::LeftButton, {}, pixel);
         QTRY_COMPARE(Edit("Edit4")->text(), Text(im));
+        // Four fields typed, one restart of the lists and of the list shown.
+        QCOMPARE(View().Lists.Generation(), generation + 1);
+        QCOMPARE(restarts.size(), 1);
         QCOMPARE(Edit("Edit3")->text(), Text(re));
         QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0"));
         QCOMPARE(Edit("Edit2")->text(), QStringLiteral("0"));
