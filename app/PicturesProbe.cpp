@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         // Two orbits of that many members: the critical orbit of the golden-mean
         // Siegel disc (bounded, dense on a curve), and the worst case, members
         // spread evenly over the whole view (every pixel holds some).
-        std::vector<TPoint> siegel;
+        TPoints siegel;
         siegel.reserve(count);
         std::complex<double> z(0, 0);
         const std::complex<double> c(-0.390540870218399, -0.586787907346969);
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
             siegel.push_back({z.real(), z.imag()});
             z = z * z + c;
         }
-        std::vector<TPoint> spread;
+        TPoints spread;
         spread.reserve(count);
         std::uint64_t seed = 88172645463325252ULL;
         auto next = [&seed] {

@@ -38,7 +38,7 @@ bool TOrbitLayer::PixelOf(const TPoint& member, const TPlaneView& view, int& x, 
     return true;
 }
 
-void TOrbitLayer::Draw(const std::vector<TPoint>& members, const TPlaneView& view)
+void TOrbitLayer::Draw(const TPoints& members, const TPlaneView& view)
 {
     const int columns = view.Columns();
     const int rows = view.Rows();

@@ -21,7 +21,7 @@ public:
 
     /// Draws every member inside the view, later members over earlier ones,
     /// coloured by their number.
-    void Draw(const std::vector<TPoint>& members, const TPlaneView& view);
+    void Draw(const TPoints& members, const TPlaneView& view);
 
     /// Transparent where no dot is.
     const QImage& Image() const { return m_image; }

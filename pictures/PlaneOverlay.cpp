@@ -162,7 +162,7 @@ void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
     painter.restore();
 }
 
-void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first)
+void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first)
 {
     QVector<QLineF> lines;
     lines.reserve(static_cast<qsizetype>(members.size() - std::min(first, members.size())));
@@ -195,7 +195,7 @@ void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, 
     painter.restore();
 }
 
-void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first,
+void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first,
                  std::int64_t selected)
 {
     const double width = view.Columns();

@@ -36,7 +36,7 @@ void PaintCircle(QPainter& painter, const TPlaneView& view, Ext radius);
 void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point);
 
 /// Thin lines joining the members from `first` on.
-void PaintPath(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first);
+void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first);
 
 /// A ring round the member, when it is in view.
 void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, QRgb colour, int radius);
@@ -44,7 +44,7 @@ void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, 
 /// For the members from `first` on that lie outside the view (and the
 /// selected one, wherever it is), an arrow at the border pointing towards
 /// it, labelled "z8: 4,4E22"; where arrows crowd, the latest keeps its place.
-void PaintArrows(QPainter& painter, const TPlaneView& view, const std::vector<TPoint>& members, std::size_t first,
+void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first,
                  std::int64_t selected);
 
 /// A calm notice across the middle of the panel.

@@ -102,7 +102,7 @@ void TPlanePanel::SetSource(const TPanelSource& source)
     ScheduleRender();
 }
 
-void TPlanePanel::SetOrbit(const std::vector<TPoint>* members, std::uint64_t generation)
+void TPlanePanel::SetOrbit(const TPoints* members, std::uint64_t generation)
 {
     const std::size_t count = members ? members->size() : 0;
     if (members == m_members && generation == m_generation && count == m_layerCount && m_layerValid) return;
@@ -217,7 +217,7 @@ void TPlanePanel::paintEvent(QPaintEvent*)
     if (m_plane == TPlane::Z) {
         PaintCircle(painter, m_view, 2);
         if (m_members && !m_members->empty()) {
-            const std::vector<TPoint>& members = *m_members;
+            const TPoints& members = *m_members;
             const std::size_t first = members.size() > JoinedMembers ? members.size() - JoinedMembers : 0;
             PaintPath(painter, m_view, members, first);  // under the dots
             EnsureLayer();

@@ -47,7 +47,7 @@ public:
 
     void SetSource(const TPanelSource& source);
     /// Plane z: the members to draw; `generation` changes whenever they were replaced.
-    void SetOrbit(const std::vector<TPoint>* members, std::uint64_t generation);
+    void SetOrbit(const TPoints* members, std::uint64_t generation);
     void SetSelected(std::int64_t member);
     /// Plane c: where the cross stands (none when c is no number).
     void SetCross(std::optional<TPoint> c);
@@ -104,7 +104,7 @@ private:
     QTimer m_repaintTimer;  // tiles are shown a few times a second, not one paint each
     QRect m_arrived;
 
-    const std::vector<TPoint>* m_members = nullptr;
+    const TPoints* m_members = nullptr;
     std::uint64_t m_generation = 0;
     std::size_t m_layerCount = 0;
     std::uint64_t m_layerGeneration = 0;

@@ -1,5 +1,6 @@
 #include "workbench/SequenceStore.h"
 
+#include <cstring>
 #include <limits>
 
 #include "runtime/NumText.h"
@@ -46,6 +47,25 @@ std::u16string ImaginaryTail(bool negative, std::u16string_view text)
     out += text;
     if (negative) out += u')';
     return out;
+}
+
+static_assert(sizeof(Ext) >= 10, "the 80-bit extended format");
+
+TPoint TPoints::operator[](std::size_t i) const
+{
+    const TPacked& packed = m_points[i];
+    TPoint point;
+    std::memcpy(&point.Re, packed.Re, 10);
+    std::memcpy(&point.Im, packed.Im, 10);
+    return point;
+}
+
+void TPoints::push_back(const TPoint& point)
+{
+    TPacked packed;
+    std::memcpy(packed.Re, &point.Re, 10);
+    std::memcpy(packed.Im, &point.Im, 10);
+    m_points.push_back(packed);
 }
 
 std::size_t TListTexts::size() const

@@ -16,10 +16,30 @@
 
 #include "complex/Modulus.h"
 #include "complex/QMath.h"
+#include "workbench/BlockList.h"
 
 namespace orbitula {
 
 class TSequenceStore;
+
+/// Points kept in their 80 significant bits each (not the 32 bytes an
+/// aligned TPoint takes), in blocks.
+class TPoints {
+public:
+    std::size_t size() const { return m_points.size(); }
+    bool empty() const { return m_points.empty(); }
+    TPoint operator[](std::size_t i) const;
+    TPoint back() const { return (*this)[size() - 1]; }
+    void push_back(const TPoint& point);
+    void clear() { m_points.clear(); }
+
+private:
+    struct TPacked {
+        unsigned char Re[10];
+        unsigned char Im[10];
+    };
+    TBlockList<TPacked> m_points;
+};
 
 /// The n of "z<n>" in the entries.
 std::u16string MemberNumber(std::size_t n);
@@ -52,7 +72,7 @@ public:
     /// z0, z1, ...: the values of the texts in the z fields from which the
     /// next step reads each member (a start such as "1E400" stays an extended
     /// value beyond the double range, never an infinity).
-    const std::vector<TPoint>& Points() const { return m_points; }
+    const TPoints& Points() const { return m_points; }
     /// Grows whenever the lists are emptied, so a host can append only what is new.
     std::uint64_t Generation() const { return m_generation; }
 
@@ -86,10 +106,10 @@ private:
     char16_t SeparatorOf(std::size_t n) const;
     void NoteSeparator();
 
-    std::vector<TPoint> m_points;
+    TPoints m_points;
     // The double result of member n at n - m_resultOffset (the first member
     // has none unless a transfer appended it).
-    std::vector<TComplex> m_results;
+    TBlockList<TComplex> m_results;
     std::size_t m_resultOffset = 0;
     TFirst m_first = TFirst::Initial;
     std::vector<TSeparatorRun> m_separators;

@@ -130,7 +130,7 @@ public:
     /// the two texts in the z fields (for z0 the start texts, later the texts a
     /// transfer wrote there) as ParseReal delivers them: a start such as "1E400"
     /// stays an extended value beyond the double range, never an infinity.
-    const std::vector<TPoint>& Orbit() const { return FView.Lists.Points(); }
+    const TPoints& Orbit() const { return FView.Lists.Points(); }
     /// The z texts the current lists started from; after a formula edit, the
     /// z texts of that moment (the next transfer starts from them).
     const TOrbitStart& OrbitStart() const { return FOrbitStart; }

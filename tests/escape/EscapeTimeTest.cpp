@@ -148,7 +148,7 @@ TOutcome WorkbenchOutcome(const View& v, const std::u16string& re, const std::u1
     wb.EditField(TField::Edit2, c ? v.fixedIm : im);
     wb.EditField(TField::Edit3, c ? re : v.fixedRe);
     wb.EditField(TField::Edit4, c ? im : v.fixedIm);
-    const TPoint z0 = wb.Orbit().at(0);
+    const TPoint z0 = wb.Orbit()[0];
     if (Modulus(z0.Re, z0.Im) > 2) return TOutcome::Escaped(0);
     for (int n = 1; n <= v.nmax; ++n) {
         wb.Compute();
