@@ -180,7 +180,6 @@ int main(int argc, char** argv)
         // Siegel disc (bounded, dense on a curve), and the worst case, members
         // spread evenly over the whole view (every pixel holds some).
         TPoints siegel;
-        siegel.reserve(count);
         std::complex<double> z(0, 0);
         const std::complex<double> c(-0.390540870218399, -0.586787907346969);
         for (std::size_t n = 0; n < count; ++n) {
@@ -188,7 +187,6 @@ int main(int argc, char** argv)
             z = z * z + c;
         }
         TPoints spread;
-        spread.reserve(count);
         std::uint64_t seed = 88172645463325252ULL;
         auto next = [&seed] {
             seed ^= seed << 13;
