@@ -766,6 +766,64 @@ private slots:
         QCOMPARE(Client().pixelColor(402, 426), background);
     }
 
+    void bannerVerdictReachesScreenReaders()
+    {
+        QList<QAccessible::Event> events;
+        static QList<QAccessible::Event>* seen = nullptr;
+        static QObject* watched = nullptr;
+        seen = &events;
+        watched = Get("Panel3");
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->object() == watched) seen->append(event->type());
+        });
+        const auto description = [&] {
+            return QAccessible::queryAccessibleInterface(Get("Panel3"))->text(QAccessible::Description);
+        };
+        Click("Button1");
+        Click("Button3");
+        const QString inside = Get<QLabel>("Panel3")->text();
+        QVERIFY(inside.startsWith(QStringLiteral("Betrag \u2264 2")));
+        QCOMPARE(description(), inside);
+        QVERIFY(events.contains(QAccessible::DescriptionChanged));
+
+        events.clear();
+        Retype("Edit7", QStringLiteral("3"));
+        Click("Button1");
+        Click("Button3");
+        const QString outside = Get<QLabel>("Panel3")->text();
+        QVERIFY(outside != inside);
+        QCOMPARE(description(), outside);
+        QVERIFY(events.contains(QAccessible::DescriptionChanged));
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Get("Panel3"))->text(QAccessible::Name),
+                 QStringLiteral("Mandelbrot-Kriterium"));
+    }
+
+    void separatorKeyTypesTheSeparator_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("comma") << QChar(u',');
+        QTest::newRow("point") << QChar(u'.');
+    }
+    void separatorKeyTypesTheSeparator()
+    {
+        QFETCH(QChar, separator);
+        form.reset();
+        test::SeparatorScope scope{separator.unicode()};
+        form = std::make_unique<TForm2>();
+        QVERIFY(test::ShowActive(form.get()));
+        auto* key = Get<QPushButton>("BKomma");
+        QCOMPARE(key->text(), QString(separator));
+        QCOMPARE(QAccessible::queryAccessibleInterface(key)->text(QAccessible::Name),
+                 separator == u',' ? QStringLiteral("Taste Komma") : QStringLiteral("Taste Punkt"));
+        Retype("Edit7", QStringLiteral("1"));
+        Click("BKomma");
+        QTest::keyClicks(Edit("Edit7"), QStringLiteral("5"));
+        Click("Button1");
+        QCOMPARE(Edit("Edit5")->text(), QStringLiteral("1") + separator + QStringLiteral("5"));
+        form.reset();
+    }
+
     void connectorsArePaintedByTheirRows()
     {
         // Before a transfer only the result connector is there.
@@ -869,8 +927,9 @@ private slots:
         QCOMPARE(help->source().fragment(), QStringLiteral("start"));
         QCOMPARE(help->source().path(), TForm2::BundledHelpPage().path());
 
-        // Asked again, the same window comes forward.
-        help->close();
+        // Escape closes it; asked again, the same window comes forward.
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
         ClickMenu("Hilfe1");
         QCOMPARE(form->findChildren<QTextBrowser*>().size(), 1);
         QVERIFY(help->isVisible());
