@@ -20,21 +20,30 @@ namespace {
 
 using test::U8;
 
-// Random formulas of the whole language: the fuzzer's tokens (number texts at
-// the range limits, every keyword, stray separators and blanks) in random
-// order, so that most compile and many hit faults and guards.
-std::u16string RandomFormula(std::mt19937& random)
+// Random formulas of the whole language, built by its grammar so that most
+// evaluate: operators, functions, groups, implied products, leading minus,
+// numbers at the range limits; now and then a stray token makes a slot empty.
+std::u16string RandomFormula(std::mt19937& random, int depth = 0)
 {
-    static const std::u16string_view tokens[] = {
-        u"+", u"-", u"*", u"/", u"^", u"(", u")", u"(", u")", u",", u"E", u" ", u"z", u"c", u"a", u"z", u"c",
-        u"0", u"1", u"2", u"9", u"2", u"1E300", u"1E-300", u"1E308", u"0,5", u"ln(", u"re(", u"im(", u"sqrt(",
-        u"conj(", u"sqr(", u"sinh(", u"sin(", u"cosh(", u"cos(", u"tanh(", u"tan(", u"cotanh(", u"cotan(",
-        u"abs(", u"exp(", u"z^2", u"z*z", u"+c", u"3z", u")(",
+    static const std::u16string_view atoms[] = {u"z", u"c", u"a", u"z", u"c", u"2", u"0,5", u"0", u"3",
+                                                u"1E300", u"1E-300", u"1E308", u"2z", u"3c", u"9"};
+    static const std::u16string_view operators[] = {u"+", u"-", u"*", u"/", u"^"};
+    static const std::u16string_view functions[] = {u"ln", u"re", u"im", u"sqrt", u"conj", u"sqr", u"sinh",
+                                                    u"sin", u"cosh", u"cos", u"tanh", u"tan", u"cotanh",
+                                                    u"cotan", u"abs", u"exp"};
+    static const std::u16string_view strays[] = {u"(", u")", u"+", u",", u"E", u"x"};
+    const auto pick = [&random](const auto& table) {
+        return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(random)];
     };
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
-    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> percent(0, 99);
     std::u16string text;
-    for (int n = length(random); n > 0; --n) text += tokens[pick(random)];
+    const int shape = depth > 5 ? 0 : percent(random);
+    if (shape < 30) text = pick(atoms);
+    else if (shape < 65) text = RandomFormula(random, depth + 1) + std::u16string(pick(operators)) + RandomFormula(random, depth + 1);
+    else if (shape < 85) text = std::u16string(pick(functions)) + u"(" + RandomFormula(random, depth + 1) + u")";
+    else if (shape < 92) text = u"(" + RandomFormula(random, depth + 1) + u")(" + RandomFormula(random, depth + 1) + u")";
+    else text = u"-" + RandomFormula(random, depth + 1);
+    if (percent(random) < 2) text.insert(std::uniform_int_distribution<std::size_t>(0, text.size())(random), pick(strays));
     return text;
 }
 
@@ -52,7 +61,11 @@ bool SameBits(const TComplex& a, const TComplex& b)
            std::bit_cast<std::uint64_t>(a.Im) == std::bit_cast<std::uint64_t>(b.Im);
 }
 
-void ExpectSameAsUntraced(std::u16string_view formula, const TComplex& z, const TComplex& c)
+struct Seen {
+    int results = 0, faults = 0, guards = 0;
+};
+
+void ExpectSameAsUntraced(std::u16string_view formula, const TComplex& z, const TComplex& c, Seen* seen = nullptr)
 {
     TCQParser parser;
     parser.Z = z;
@@ -70,6 +83,11 @@ void ExpectSameAsUntraced(std::u16string_view formula, const TComplex& z, const 
     } else {
         EXPECT_TRUE(path.End == TPathEnd::Fault || path.End == TPathEnd::EmptySlot) << U8(formula);
     }
+    if (seen) {
+        seen->results += ok;
+        seen->faults += path.End == TPathEnd::Fault;
+        for (const TPathStep& step : path.Steps) seen->guards += !step.Guards.empty();
+    }
     for (const TPathStep& step : path.Steps) {
         for (const TPathOperand* operand : {&step.Left, &step.Right}) {
             if (operand->Source != TPathOperand::TSource::Step) continue;
@@ -84,13 +102,18 @@ TEST(ComputationPath, TracedEqualsUntracedToTheBit)
 {
     test::SeparatorScope separator{u','};
     std::mt19937 random(21);
+    Seen seen;
     for (int i = 0; i < 20000; ++i) {
         const std::u16string formula = RandomFormula(random);
         const TComplex z = RandomPoint(random);
         const TComplex c = RandomPoint(random);
-        ExpectSameAsUntraced(formula, z, c);
+        ExpectSameAsUntraced(formula, z, c, &seen);
         if (HasFailure()) return;
     }
+    // The formulas reach every ending the comparison is about.
+    EXPECT_GT(seen.results, 2000);
+    EXPECT_GT(seen.faults, 200);
+    EXPECT_GT(seen.guards, 200);
     // Field-long formulas: random tokens and the worst shapes.
     for (std::uint32_t seed = 1; seed <= 5; ++seed) ExpectSameAsUntraced(test::RandomTokens(seed), {0.5, 0.5}, {0.2, 0.8});
     ExpectSameAsUntraced(test::Fill(u"z", u"*z+c-z", u""), {0.5, 0.25}, {0.2, 0.8});

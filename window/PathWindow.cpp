@@ -87,6 +87,8 @@ TPathWindow::TPathWindow(QWidget* owner)
     m_copy->setShortcut(QKeySequence::Copy);
     m_copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_table->addAction(m_copy);
+    // The table claims Ctrl+C for its current cell before any shortcut sees it.
+    m_table->installEventFilter(this);
     connect(m_copy, &QAction::triggered, this, &TPathWindow::CopySelection);
     connect(m_copyAll, &QAction::triggered, this, &TPathWindow::CopyAll);
     m_menu->addAction(m_copy);
@@ -133,6 +135,16 @@ void TPathWindow::CopyAll()
     std::vector<std::size_t> rows(static_cast<std::size_t>(m_model->rowCount()));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
     ToClipboard(rows);
+}
+
+bool TPathWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TPathWindow::keyPressEvent(QKeyEvent* event)
