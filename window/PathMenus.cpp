@@ -52,7 +52,14 @@ void TForm2::ShowResultPath()
                                 .arg(QString::fromStdU16String(view.Edit1), QString::fromStdU16String(view.Edit2),
                                      QString::fromStdU16String(view.Edit3), QString::fromStdU16String(view.Edit4),
                                      QString::fromStdU16String(view.Edit7));
-    ShowPathWindow(heading, TraceFields(*m_workbench));
+    TComputationPath path = TraceFields(*m_workbench);
+    // The fields may have changed since the result was computed.
+    const bool shown = !view.Edit5.empty() && path.End == TPathEnd::Result && path.ReText == view.Edit5 &&
+                       path.ImText == view.Edit6;
+    ShowPathWindow(shown || view.Edit5.empty()
+                       ? heading
+                       : heading + QStringLiteral(" (nicht mehr das angezeigte Ergebnis: die Felder wurden ge\u00E4ndert)"),
+                   std::move(path));
 }
 
 void TForm2::ShowPathWindow(const QString& heading, TComputationPath path)
