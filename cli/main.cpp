@@ -12,11 +12,13 @@
 
 #include "cli/Args.h"
 #include "cli/Json.h"
+#include "cli/PathJson.h"
 #include "cli/PictureCommand.h"
 #include "cli/Script.h"
 #include "cli/SequenceFormat.h"
 #include "parser/CQParser.h"
 #include "runtime/NumText.h"
+#include "workbench/ComputationPath.h"
 #include "workbench/Workbench.h"
 
 using namespace orbitula;
@@ -33,10 +35,13 @@ constexpr long kMaxSteps = 1000000;
 constexpr const char* kHelp =
     "orbitula-cli: the Orbitula workbench without a window.\n"
     "\n"
-    "  orbitula-cli [--separator X] eval FORMULA [--z RE IM] [--c RE IM]\n"
+    "  orbitula-cli [--separator X] eval FORMULA [--z RE IM] [--c RE IM] [--steps]\n"
     "      Computes FORMULA once for z and c (default 0 0 each) and prints one JSON line:\n"
     "      {\"re\",\"im\",\"re_hex\",\"im_hex\"} (exit 0), {\"notice\"} when the formula fails, or\n"
     "      {\"error\"} when a number text is no number (exit 1 for both).\n"
+    "      --steps: the computation path first, \"steps\" (one object per operation in the order\n"
+    "      of evaluation: \"n\", \"op\", \"operands\" with \"from\", \"result\", \"guard\" that answered),\n"
+    "      then the same keys; where an operation failed also \"failed_step\" and \"message\".\n"
     "  orbitula-cli [--separator X] script [FILE]\n"
     "      Runs commands from FILE (or standard input), one a line, on one workbench:\n"
     "      edit FIELD TEXT (Edit1..Edit4, Edit7), key KEY [START LENGTH] (Butz ... Bln),\n"
@@ -68,19 +73,33 @@ void PrintLine(const std::string& line)
     std::fputc('\n', stdout);
 }
 
-std::string Hex(double d)
+int PrintPath(const TComputationPath& path)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", d);
-    return buf;
+    std::string line = "{" + cli::StepsJson(path) + ",";
+    if (path.End == TPathEnd::Result) {
+        PrintLine(line + cli::ValueMembers(path.Result.Re, path.Result.Im) + "}");
+        return 0;
+    }
+    line += "\"notice\":" + cli::JsonString(EvaluationNotice);
+    if (path.End == TPathEnd::Fault) {
+        line += ",\"failed_step\":" + std::to_string(path.Steps.size()) +
+                ",\"message\":" + cli::JsonString(std::string(FaultMessage(path.Failure)));
+    }
+    PrintLine(line + "}");
+    return 1;
 }
 
 int RunEval(Args& args)
 {
     const std::u16string formula = Text(args.Take("eval needs a FORMULA"));
     StartTexts start;
+    bool steps = false;
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
+        if (option == "--steps") {
+            steps = true;
+            continue;
+        }
         if (!start.Take(option, args)) throw UsageError{"eval: unexpected argument " + cli::JsonString(option)};
     }
 
@@ -89,16 +108,17 @@ int RunEval(Args& args)
         ReadNumberFields(parser, start.zRe.value_or(u"0"), start.zIm.value_or(u"0"), start.cRe.value_or(u"0"),
                          start.cIm.value_or(u"0"));
     } catch (const std::exception& e) {
-        PrintLine("{\"error\":" + cli::JsonString(cli::BoxText(e.what())) + "}");
+        PrintLine(std::string(steps ? "{\"steps\":[]," : "{") + "\"error\":" + cli::JsonString(cli::BoxText(e.what())) +
+                  "}");
         return 1;
     }
+    if (steps) return PrintPath(TracePath(formula, parser.Z, parser.C));
     TComplex r{};
     if (!TryEvaluate(parser, formula, r)) {
         PrintLine("{\"notice\":" + cli::JsonString(EvaluationNotice) + "}");
         return 1;
     }
-    PrintLine("{\"re\":" + cli::JsonString(FormatReal(r.Re)) + ",\"im\":" + cli::JsonString(FormatReal(r.Im)) +
-              ",\"re_hex\":" + cli::JsonString(Hex(r.Re)) + ",\"im_hex\":" + cli::JsonString(Hex(r.Im)) + "}");
+    PrintLine("{" + cli::ValueMembers(r.Re, r.Im) + "}");
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "complex/QMath.h"
 
+#include "complex/GuardNote.h"
+
 namespace orbitula {
 
 namespace {
@@ -33,13 +35,15 @@ void CDiv(const TComplex& a, const TComplex& b, TComplex& result)
     // Squares of doubles neither overflow nor vanish in extended.
     const Ext n = Ext(b.Re) * b.Re + Ext(b.Im) * b.Im;
     if (n == 0) {
+        NoteGuard(TGuard::Division, Fault::DivisionByZero);
         result = ComplexOverflow;
         return;
     }
     try {
         result.Re = Store(Div(Add(Mul(a.Re, b.Re), Mul(a.Im, b.Im)), n));
         result.Im = Store(Div(Sub(Mul(a.Im, b.Re), Mul(a.Re, b.Im)), n));
-    } catch (const ArithmeticError&) {
+    } catch (const ArithmeticError& e) {
+        NoteGuard(TGuard::Division, e.kind());
         result = ComplexOverflow;
     }
 }
@@ -123,7 +127,8 @@ void CExp(const TComplex& z, TComplex& result)
         const double g = Store(Exp(z.Re));
         result.Re = Store(Mul(c, g));
         result.Im = Store(Mul(s, g));
-    } catch (const ArithmeticError&) {
+    } catch (const ArithmeticError& e) {
+        NoteGuard(TGuard::Exp, e.kind());
         result = ComplexOverflow;
     }
 }
@@ -137,7 +142,8 @@ void CLn(const TComplex& z, TComplex& result)
         TComplex arg;
         CArg(z, arg);
         result.Im = arg.Re;
-    } catch (const ArithmeticError&) {
+    } catch (const ArithmeticError& e) {
+        NoteGuard(TGuard::Ln, e.kind());
         result = TComplex{0.0, 0.0};
     }
 }

@@ -1,5 +1,7 @@
 #include "complex/QMath2.h"
 
+#include "complex/GuardNote.h"
+
 namespace orbitula {
 
 namespace {
@@ -12,7 +14,8 @@ void Guarded(TComplex& result, Body body)
 {
     try {
         body();
-    } catch (const ArithmeticError&) {
+    } catch (const ArithmeticError& e) {
+        NoteGuard(TGuard::Circular, e.kind());
         result = ComplexOverflow;
     }
 }
@@ -38,13 +41,15 @@ void SinhCosh(double t, double& sinh, double& cosh)
     try {
         const double a = Store(Mul(Exp(t), 0.5L));
         if (a == 0) {
+            NoteGuard(TGuard::SinhCosh, std::nullopt);
             sinh = cosh = kSinhCoshFailure;
             return;
         }
         const double b = Store(Div(1, Mul(4, a)));
         sinh = Store(Sub(a, b));
         cosh = Store(Add(a, b));
-    } catch (const ArithmeticError&) {
+    } catch (const ArithmeticError& e) {
+        NoteGuard(TGuard::SinhCosh, e.kind());
         sinh = cosh = kSinhCoshFailure;
     }
 }

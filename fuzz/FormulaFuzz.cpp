@@ -1,6 +1,7 @@
 // Formulas: Compile never raises and leaves the variables alone; Evaluate
 // raises only FormulaError or ArithmeticError, returns finite parts, and gives
-// the same outcome when run again. No formula of up to 32767 code units may
+// the same outcome when run again, and when an observer traces it (which hears
+// of the failing operation exactly when one raises). No formula of up to 32767 code units may
 // crash, exhaust the stack or take more than a second (-timeout=1).
 //
 // The parser builds its trees without recursion, from one normalised buffer
@@ -16,6 +17,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "parser/CQParser.h"
+#include "parser/EvalObserver.h"
 #include "parser/Keywords.h"
 #include "runtime/NumText.h"
 #include "tests/TreeText.h"
@@ -41,11 +43,27 @@ struct Outcome {
     }
 };
 
-Outcome EvaluateChecked(const TCQParser& parser, std::u16string_view text)
+// Hears the evaluation and keeps only what the check needs.
+class FailureObserver : public TEvalObserver {
+public:
+    void Leaf(const TCNode&) override {}
+    void Applied(const TCNode&, const TComplex&, const TComplex*, const TComplex&, std::vector<TGuardAnswer>&) override
+    {
+    }
+    void Failed(const TCNode&, const TComplex&, const TComplex*, Fault kind, std::vector<TGuardAnswer>&) override
+    {
+        ++failures;
+        fault = kind;
+    }
+    int failures = 0;
+    Fault fault{};
+};
+
+Outcome EvaluateChecked(const TCQParser& parser, std::u16string_view text, TEvalObserver* observer = nullptr)
 {
     Outcome out;
     try {
-        parser.Evaluate(out.value);
+        parser.Evaluate(out.value, observer);
     } catch (const FormulaError&) {
         out.kind = Outcome::Formula;
         return out;
@@ -101,6 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome first = EvaluateChecked(parser, text);
     if (!(EvaluateChecked(parser, text) == first)) Fail("a second Evaluate gave another outcome", text);
+    FailureObserver observer;
+    if (!(EvaluateChecked(parser, text, &observer) == first)) Fail("a traced Evaluate gave another outcome", text);
+    const bool raised = first.kind == Outcome::Arithmetic;
+    if (observer.failures != (raised ? 1 : 0) || (raised && observer.fault != first.fault))
+        Fail("the observer missed the failing operation", text);
     for (const Variables& v : kVariables) {
         parser.Z = v.Z;
         parser.C = v.C;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "complex/QMath.h"
+#include "parser/EvalObserver.h"
 #include "parser/Keywords.h"
 #include "runtime/NumText.h"
 
@@ -144,6 +145,22 @@ void PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
     }
 }
 
+// The operation of node, with the observer told what happened; kept apart so
+// the untraced walk stays as it was.
+[[gnu::noinline]] void ApplyObserved(const TCNode& node, const TComplex& left, const TComplex* right, TComplex& result,
+                                     TEvalObserver& observer)
+{
+    TGuardWatch watch;
+    try {
+        if (right) node.BinaryFunc(left, *right, result);
+        else node.UnaryFunc(left, result);
+    } catch (const ArithmeticError& e) {
+        observer.Failed(node, left, right, e.kind(), watch.Answers);
+        throw;
+    }
+    observer.Applied(node, left, right, result, watch.Answers);
+}
+
 }  // namespace
 
 std::unique_ptr<TCNode> TCNode::CreateValue(const TComplex* value, std::unique_ptr<TComplex> owned)
@@ -196,7 +213,7 @@ TCNode::~TCNode()
     FreeTree(Right);
 }
 
-void TCNode::Evaluate(TComplex& result) const
+void TCNode::Evaluate(TComplex& result, TEvalObserver* observer) const
 {
     // The call stack of a recursive evaluation, kept as data. Every node gets
     // a place for its value: a node whose value goes to place o computes its
@@ -222,6 +239,7 @@ void TCNode::Evaluate(TComplex& result) const
             places.reserve(o + 3);
             if (n->Kind == nkValue && n->Value) {
                 place(o) = *n->Value;
+                if (observer) [[unlikely]] observer->Leaf(*n);
                 break;
             }
             if (n->Kind == nkUnary && n->UnaryFunc) {
@@ -250,7 +268,11 @@ void TCNode::Evaluate(TComplex& result) const
                 o += 2;
                 break;
             }
-            if (node->Kind == nkUnary) {
+            if (observer) [[unlikely]] {
+                const bool unary = node->Kind == nkUnary;
+                ApplyObserved(*node, unary ? places[o + 1] : places[o + 2], unary ? nullptr : &places[o + 1], place(o),
+                              *observer);
+            } else if (node->Kind == nkUnary) {
                 node->UnaryFunc(places[o + 1], place(o));
             } else {
                 node->BinaryFunc(places[o + 2], places[o + 1], place(o));
@@ -267,10 +289,10 @@ void TCQParser::Compile(std::u16string_view text)
     BuildTree(text, Root);
 }
 
-void TCQParser::Evaluate(TComplex& result) const
+void TCQParser::Evaluate(TComplex& result, TEvalObserver* observer) const
 {
     if (!Root) throw FormulaError("Formel ohne Baum");
-    Root->Evaluate(result);
+    Root->Evaluate(result, observer);
 }
 
 void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slot)

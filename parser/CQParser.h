@@ -27,6 +27,8 @@ enum TNodeKind : std::int32_t { nkValue = 0, nkUnary = 1, nkBinary = 2 };
 /// z+z+...+z of any length still evaluate. No typed formula comes near it.
 inline constexpr int MaxNesting = 1000;
 
+class TEvalObserver;
+
 class TCNode {
 public:
     /// A value leaf referring to *value; `owned`, when given, is the value it owns.
@@ -43,7 +45,8 @@ public:
 
     /// Computes this node's value; right operand before left. Throws FormulaError
     /// at the moment an empty child is reached and lets ArithmeticError pass.
-    void Evaluate(TComplex& result) const;
+    /// An observer hears of every leaf and operation as it happens.
+    void Evaluate(TComplex& result, TEvalObserver* observer = nullptr) const;
 
     const TComplex* Value = nullptr;
     std::int32_t Kind = nkValue;
@@ -65,7 +68,7 @@ public:
     void Compile(std::u16string_view text);
     /// Value of the tree for the current variables. Throws FormulaError for an
     /// empty tree or slot; ArithmeticError of the operations passes.
-    void Evaluate(TComplex& result) const;
+    void Evaluate(TComplex& result, TEvalObserver* observer = nullptr) const;
 
     std::unique_ptr<TCNode> Root;
     TComplex A{};

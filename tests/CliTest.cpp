@@ -150,6 +150,31 @@ const EvalRow kEvalRows[] = {
     {"InputBeforeFormula", {"--separator", ",", "eval", "z+", "--c", "y", "0", "--z", "x", "0"},
      R"j({"error":"'x' ist kein gültiger Gleitkommawert."})j", 1},
     {"BeyondDouble", {"eval", "z", "--c", "0", "1e400"}, R"j({"error":"Gleitkommaüberlauf."})j", 1},
+    // --steps: the path first, then the same keys; a failed step is named with its German message.
+    {"StepsThenResult", {"--separator", ",", "eval", "z^2+c", "--z", "0,5", "0,5", "--c", "0,2", "0,8", "--steps"},
+     R"j({"steps":[{"n":1,"op":"^","operands":[{"from":"z","re":"0,5","im":"0,5","re_hex":"0x1p-1","im_hex":"0x1p-1"},)j"
+     R"j({"from":"number","re":"2","im":"0","re_hex":"0x1p+1","im_hex":"0x0p+0"}],)j"
+     R"j("result":{"re":"0","im":"0,5","re_hex":"0x0p+0","im_hex":"0x1p-1"},"guard":null},)j"
+     R"j({"n":2,"op":"+","operands":[{"from":"#1","re":"0","im":"0,5","re_hex":"0x0p+0","im_hex":"0x1p-1"},)j"
+     R"j({"from":"c","re":"0,2","im":"0,8","re_hex":"0x1.999999999999ap-3","im_hex":"0x1.999999999999ap-1"}],)j"
+     R"j("result":{"re":"0,2","im":"1,3","re_hex":"0x1.999999999999ap-3","im_hex":"0x1.4cccccccccccdp+0"},"guard":null}],)j"
+     R"j("re":"0,2","im":"1,3","re_hex":"0x1.999999999999ap-3","im_hex":"0x1.4cccccccccccdp+0"})j", 0},
+    {"StepsGuardAnswered", {"eval", "1/z", "--steps"},
+     R"j({"steps":[{"n":1,"op":"/","operands":[{"from":"number","re":"1","im":"0","re_hex":"0x1p+0","im_hex":"0x0p+0"},)j"
+     R"j({"from":"z","re":"0","im":"0","re_hex":"0x0p+0","im_hex":"0x0p+0"}],)j"
+     R"j("result":{"re":"100000000000","im":"100000000000","re_hex":"0x1.74876e8p+36","im_hex":"0x1.74876e8p+36"},)j"
+     R"j("guard":"Schutz: die Division antwortet auf „Gleitkommadivision durch Null“ mit 1E11 + i* 1E11"}],)j"
+     R"j("re":"100000000000","im":"100000000000","re_hex":"0x1.74876e8p+36","im_hex":"0x1.74876e8p+36"})j", 0},
+    {"StepsEndAtTheFailure", {"eval", "z*z+c", "--z", "1e300", "0", "--steps"},
+     R"j({"steps":[{"n":1,"op":"*","operands":[)j"
+     R"j({"from":"z","re":"1E300","im":"0","re_hex":"0x1.7e43c8800759cp+996","im_hex":"0x0p+0"},)j"
+     R"j({"from":"z","re":"1E300","im":"0","re_hex":"0x1.7e43c8800759cp+996","im_hex":"0x0p+0"}],)j"
+     R"j("result":null,"guard":null,"failed":"Gleitkommaüberlauf"}],)j"
+     R"j("notice":"Fehler (Funktion oder Zahlen zu groß)","failed_step":1,"message":"Gleitkommaüberlauf"})j", 1},
+    {"StepsEmptySlot", {"eval", "z+", "--steps"},
+     R"j({"steps":[],"notice":"Fehler (Funktion oder Zahlen zu groß)"})j", 1},
+    {"StepsBadInput", {"eval", "z", "--steps", "--z", "x", "0"},
+     R"j({"steps":[],"error":"'x' ist kein gültiger Gleitkommawert."})j", 1},
     {"EscapesOnlyQuoteBackslashControls", {"eval", "z", "--z", std::string("a\"b\\c\x01\x7f\t\xc3\xa4/", 11), "0"},
      "{\"error\":\"'a\\\"b\\\\c\\u0001\\u007F\\t\xc3\xa4/' ist kein g\xc3\xbcltiger Gleitkommawert.\"}", 1},
 };

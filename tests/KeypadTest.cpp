@@ -31,7 +31,7 @@ TEST(KeypadTable, NamesAreUniqueAndFunctionKeysOpenAParenthesis)
         EXPECT_EQ(FindKeypadKey(key.Name), &key);
         // A function key inserts its name and "("; every other key its caption.
         const bool function = key.Caption.size() > 1;
-        EXPECT_EQ(U8(key.Inserts), function ? U8(key.Caption) + "(" : U8(key.Caption));
+        EXPECT_EQ(U8(KeyInserts(key)), function ? U8(KeyCaption(key)) + "(" : U8(KeyCaption(key)));
     }
     EXPECT_EQ(std::string(KeypadKeys.front().Name), "Butz");
     EXPECT_EQ(std::string(KeypadKeys.back().Name), "Bln");
@@ -39,7 +39,26 @@ TEST(KeypadTable, NamesAreUniqueAndFunctionKeysOpenAParenthesis)
     EXPECT_EQ(FindKeypadKey(""), nullptr);
     EXPECT_EQ(U8(Key("Bcotan").Inserts), "cotan(");
     EXPECT_EQ(U8(Key("Bcotanh").Inserts), "cotanh(");
-    EXPECT_EQ(U8(Key("BKomma").Inserts), ",");
+}
+
+TEST(KeypadTable, DecimalKeyFollowsTheSeparator)
+{
+    for (const char16_t separator : {u',', u'.'}) {
+        test::SeparatorScope scope{separator};
+        const std::string shown(1, static_cast<char>(separator));
+        EXPECT_EQ(U8(KeyCaption(Key("BKomma"))), shown);
+        EXPECT_EQ(U8(KeyInserts(Key("BKomma"))), shown);
+
+        // What it types is read as a number: 1<sep>5 computes as 1.5.
+        TWorkbench wb{400};
+        wb.OnNotice = [](const std::u16string& text) { ADD_FAILURE() << U8(text); };
+        wb.Start();
+        wb.WriteField(TField::Edit7, u"1");
+        InsertToken(wb, Key("BKomma"), 1, 0);
+        wb.EditField(TField::Edit7, wb.View().Edit7 + u"5");
+        wb.Compute();
+        EXPECT_EQ(U8(wb.View().Edit5), "1" + shown + "5");
+    }
 }
 
 class KeypadTest : public testing::Test {

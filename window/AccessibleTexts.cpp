@@ -1,5 +1,6 @@
 #include "window/AccessibleTexts.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +18,35 @@ void Describe(QWidget* widget, const QString& name, const QString& description)
     widget->setAccessibleDescription(description);
 }
 
+namespace {
+
+// A lone "," or "." is too short for a screen reader to say clearly.
+QString SpokenCaption(const QString& caption)
+{
+    if (caption == QStringLiteral(",")) return QStringLiteral("Komma");
+    if (caption == QStringLiteral(".")) return QStringLiteral("Punkt");
+    return caption;
+}
+
+}  // namespace
+
 void DescribeKey(QPushButton* button, const TKeypadKey& key, const char* spoken)
 {
-    const QString caption = QString::fromUtf16(key.Caption.data(), key.Caption.size());
-    const QString inserts = QString::fromUtf16(key.Inserts.data(), key.Inserts.size());
-    Describe(button, QStringLiteral("Taste ") + (spoken ? QString::fromUtf8(spoken) : caption),
+    const QString caption = QString::fromStdU16String(KeyCaption(key));
+    const QString inserts = QString::fromStdU16String(KeyInserts(key));
+    Describe(button, QStringLiteral("Taste ") + (spoken ? QString::fromUtf8(spoken) : SpokenCaption(caption)),
              QStringLiteral("Setzt \u201E%1\u201C an die Stelle der Markierung in der Formel").arg(inserts));
+}
+
+void DescribeVerdict(QLabel* banner)
+{
+    const QString verdict = banner->text().isEmpty()
+                                ? QStringLiteral("Sagt, ob der Betrag des letzten Glieds h\u00F6chstens 2 ist")
+                                : banner->text();
+    if (banner->accessibleDescription() == verdict) return;
+    banner->setAccessibleDescription(verdict);
+    QAccessibleEvent changed(banner, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TForm2::DescribeForScreenReaders()
@@ -44,8 +68,8 @@ void TForm2::DescribeForScreenReaders()
              QStringLiteral("H\u00E4ngt das Ergebnis als n\u00E4chstes Glied an die Zahlenfolge an und macht es zum neuen z"));
     Describe(ListBox1, QStringLiteral("Zahlenfolge"), QStringLiteral("Die Glieder z0, z1, \u2026 der Folge"));
     Describe(ListBox2, QStringLiteral("Betrag"), QStringLiteral("Die Betr\u00E4ge der Glieder der Folge"));
-    Describe(Panel3, QStringLiteral("Mandelbrot-Kriterium"),
-             QStringLiteral("Sagt, ob der Betrag des letzten Glieds h\u00F6chstens 2 ist"));
+    Panel3->setAccessibleName(QStringLiteral("Mandelbrot-Kriterium"));
+    DescribeVerdict(Panel3);
 }
 
 }  // namespace orbitula

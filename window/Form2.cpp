@@ -136,7 +136,7 @@ void TForm2::CreateControls()
     std::array<QPushButton*, KeypadKeys.size()> keys{};
     for (const TKeyLook& look : kKeyLooks) {
         const TKeypadKey& key = KeypadKeys[look.Key];
-        QPushButton* button = MakeButton(GroupBox1, key.Name, QString::fromUtf16(key.Caption.data(), key.Caption.size()),
+        QPushButton* button = MakeButton(GroupBox1, key.Name, QString::fromStdU16String(KeyCaption(key)),
                                          look.Left, look.Top, look.Width, 24, look.Pixels, true, look.Colour);
         // Clicking a key must leave the focus, and so the selection, in the formula field.
         button->setFocusPolicy(Qt::TabFocus);
@@ -144,6 +144,7 @@ void TForm2::CreateControls()
         DescribeKey(button, key, look.Spoken);
         keys[look.Key] = button;
     }
+    m_separatorKey = keys[KeyIndex("BKomma")];
     keys[KeyIndex("Butz")]->setToolTip(QStringLiteral("Funktionsgleichung..."));
 
     BitBtn1 = MakeButton(GroupBox1, "BitBtn1", QStringLiteral("Reset"), 8, 138, 97, 24, 12, false, kBlack);
@@ -202,6 +203,7 @@ void TForm2::CreateControls()
     connect(Edit7, &QLineEdit::textEdited, this, &TForm2::AltEdit7Change);
 
     DescribeForScreenReaders();
+    OfferPaths();
 
     // Tab order: the keys, Reset, the formula; c, z; the results; commands and lists.
     QList<QWidget*> chain;
@@ -340,8 +342,18 @@ void TForm2::TypeIntoFields(const TFieldEdits& edits)
 
 void TForm2::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(SystemDecimalSeparator());
+    if (event->type() == QEvent::LocaleChange) {
+        SetDecimalSeparator(SystemDecimalSeparator());
+        ShowSeparatorKey();
+    }
     QMainWindow::changeEvent(event);
+}
+
+void TForm2::ShowSeparatorKey()
+{
+    const TKeypadKey& key = KeypadKeys[KeyIndex("BKomma")];
+    m_separatorKey->setText(QString::fromStdU16String(KeyCaption(key)));
+    DescribeKey(m_separatorKey, key, nullptr);
 }
 
 void TForm2::SyncView()
@@ -363,7 +375,10 @@ void TForm2::SyncView()
     ListBox2->Follow();
 
     const QString banner = QString::fromStdU16String(view.Panel3);
-    if (Panel3->text() != banner) Panel3->setText(banner);
+    if (Panel3->text() != banner) {
+        Panel3->setText(banner);
+        DescribeVerdict(Panel3);
+    }
     const QPalette& bannerPalette = Panel3->palette();
     if (bannerPalette.color(QPalette::Window) != Rgb(view.Panel3Color)
         || bannerPalette.color(QPalette::WindowText) != Rgb(view.Panel3FontColor)) {

@@ -28,6 +28,8 @@ class TEntryList;
 class TFormulaEdit;
 class THelpWindow;
 class TPictureWindow;
+class TPathWindow;
+struct TComputationPath;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT
@@ -72,6 +74,11 @@ public:
     /// The picture window, once "Bilder" has opened it.
     TPictureWindow* Pictures() const { return m_pictures; }
 
+    /// "Rechenweg": how z(row+1) comes from the member in that row of the
+    /// lists, or how "1. Rechne" computes from the fields; in a window of its own.
+    void ShowMemberPath(int row);
+    void ShowResultPath();
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -79,10 +86,14 @@ private:
     QLineEdit* NumberField(TField field) const;
     void CreateControls();
     void DescribeForScreenReaders();
+    void OfferPaths();
+    void ShowPathWindow(const QString& heading, TComputationPath path);
     void Guarded(const std::function<void()>& action);
     /// Brings every control in line with the view fields; writes only what differs.
     void SyncView();
     void ApplyWindowWidth(int outerWidth);
+    /// The "," key's caption and spoken texts for the separator in force.
+    void ShowSeparatorKey();
 
     std::unique_ptr<TWorkbench> m_workbench;
     QWidget* m_client = nullptr;
@@ -100,6 +111,7 @@ private:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* m_separatorKey = nullptr;
     TEntryList* ListBox1 = nullptr;
     TEntryList* ListBox2 = nullptr;
     QLabel* Panel1 = nullptr;
@@ -113,6 +125,7 @@ private:
     THelpWindow* m_help = nullptr;  // made at the first failed opening
     QAction* Bilder1 = nullptr;
     TPictureWindow* m_pictures = nullptr;
+    TPathWindow* m_path = nullptr;  // made at the first "Rechenweg"
 
     // The list generation shown, so that SyncView appends only new entries.
 };

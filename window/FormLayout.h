@@ -41,7 +41,7 @@ inline constexpr std::array<TKeyLook, 26> kKeyLooks = {{
     {KeyIndex("Bhoch"), 8, 108, 24, 12, kBlack, "hoch"},
     {KeyIndex("Bklauf"), 32, 108, 24, 12, kBlack, "Klammer auf"},
     {KeyIndex("Bklzu"), 56, 108, 24, 12, kBlack, "Klammer zu"},
-    {KeyIndex("BKomma"), 80, 108, 24, 12, kBlack, "Komma"},
+    {KeyIndex("BKomma"), 80, 108, 24, 12, kBlack, nullptr},  // said as its separator
     {KeyIndex("Bsinh"), 112, 108, 46, 11, kRed, nullptr},
     {KeyIndex("Bcosh"), 158, 108, 46, 11, kRed, nullptr},
     {KeyIndex("Btanh"), 204, 108, 46, 11, kRed, nullptr},

@@ -1,5 +1,7 @@
 #include "window/HelpWindow.h"
 
+#include <QKeyEvent>
+
 namespace orbitula {
 
 THelpWindow::THelpWindow(QWidget* owner, const QUrl& page) : QTextBrowser(owner)
@@ -14,6 +16,15 @@ THelpWindow::THelpWindow(QWidget* owner, const QUrl& page) : QTextBrowser(owner)
     resize(720, 640);
     if (page.isEmpty()) setHtml(QStringLiteral("<p>Die Hilfeseite wurde nicht gefunden.</p>"));
     else setSource(page);
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 }  // namespace orbitula

@@ -13,6 +13,10 @@ class THelpWindow : public QTextBrowser {
 public:
     /// page: the bundled help page; empty when there is none.
     THelpWindow(QWidget* owner, const QUrl& page);
+
+protected:
+    /// Escape closes it, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace orbitula

@@ -155,4 +155,21 @@ void TListActions::ShowMenu(const QPoint& position)
     m_copy->setEnabled(true);
 }
 
+// ---------------------------------------------------------------------------
+// Actions on one entry that other parts of the window add.
+
+QAction* TListActions::AddRowAction(const QString& text, std::function<void(int row)> act)
+{
+    auto* action = new QAction(text, this);
+    m_menu->addSeparator();
+    m_menu->addAction(action);
+    connect(m_menu, &QMenu::aboutToShow, action,
+            [this, action] { action->setEnabled(m_list->currentIndex().isValid()); });
+    connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid()) act(current.row());
+    });
+    return action;
+}
+
 }  // namespace orbitula

@@ -3,6 +3,7 @@
 // for the selected entries and Ctrl+A to select them all.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -45,6 +46,10 @@ public:
     /// Writes the whole table as CSV; a failure is reported in a message box
     /// with the reason. Returns whether the file was written.
     bool SaveCsvTo(const QString& path);
+
+    /// One more entry at the end of the menu, enabled when an entry is current;
+    /// it hands over that entry's row.
+    QAction* AddRowAction(const QString& text, std::function<void(int row)> act);
 
 private:
     std::vector<TSequenceRow> Rows() const;

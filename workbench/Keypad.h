@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orbitula {
@@ -14,8 +15,8 @@ class TWorkbench;
 
 struct TKeypadKey {
     const char* Name;               // the control's name, e.g. "Bsin"
-    std::u16string_view Caption;    // what the key shows
-    std::u16string_view Inserts;    // what it puts into the formula
+    std::u16string_view Caption;    // what the key shows; empty: the decimal separator
+    std::u16string_view Inserts;    // what it puts into the formula; empty: the decimal separator
 };
 
 /// The 26 keys, row by row as they stand on the keypad.
@@ -37,7 +38,7 @@ inline constexpr std::array<TKeypadKey, 26> KeypadKeys = {{
     {"Bhoch", u"^", u"^"},
     {"Bklauf", u"(", u"("},
     {"Bklzu", u")", u")"},
-    {"BKomma", u",", u","},
+    {"BKomma", u"", u""},  // the separator in force, so that what it types reads as a number
     {"Bsinh", u"sinh", u"sinh("},
     {"Bcosh", u"cosh", u"cosh("},
     {"Btanh", u"tanh", u"tanh("},
@@ -57,6 +58,10 @@ consteval std::size_t KeyIndex(std::string_view name)
     }
     throw "no keypad key of that name";
 }
+
+/// What the key shows and what it inserts, the separator key's read when asked.
+std::u16string KeyCaption(const TKeypadKey& key);
+std::u16string KeyInserts(const TKeypadKey& key);
 
 /// The key with that name (exact, case-sensitive), or null.
 const TKeypadKey* FindKeypadKey(std::string_view name);

@@ -14,12 +14,14 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -765,6 +767,107 @@ private slots:
         QCOMPARE(Client().pixelColor(402, 426), background);
     }
 
+    void bannerVerdictReachesScreenReaders()
+    {
+        // The verdict is the banner's description; its change is announced as
+        // DescriptionChanged, which only a platform with a screen reader passes on.
+        const auto description = [&] {
+            return QAccessible::queryAccessibleInterface(Get("Panel3"))->text(QAccessible::Description);
+        };
+        Click("Button1");
+        Click("Button3");
+        const QString inside = Get<QLabel>("Panel3")->text();
+        QVERIFY(inside.startsWith(QStringLiteral("Betrag \u2264 2")));
+        QCOMPARE(description(), inside);
+
+        Retype("Edit7", QStringLiteral("3"));
+        Click("Button1");
+        Click("Button3");
+        const QString outside = Get<QLabel>("Panel3")->text();
+        QVERIFY(outside.startsWith(QStringLiteral("Betrag > 2")));
+        QCOMPARE(description(), outside);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Get("Panel3"))->text(QAccessible::Name),
+                 QStringLiteral("Mandelbrot-Kriterium"));
+    }
+
+    void separatorKeyTypesTheSeparator_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("comma") << QChar(u',');
+        QTest::newRow("point") << QChar(u'.');
+    }
+    void separatorKeyTypesTheSeparator()
+    {
+        QFETCH(QChar, separator);
+        form.reset();
+        test::SeparatorScope scope{separator.unicode()};
+        form = std::make_unique<TForm2>();
+        QVERIFY(test::ShowActive(form.get()));
+        auto* key = Get<QPushButton>("BKomma");
+        QCOMPARE(key->text(), QString(separator));
+        QCOMPARE(QAccessible::queryAccessibleInterface(key)->text(QAccessible::Name),
+                 separator == u',' ? QStringLiteral("Taste Komma") : QStringLiteral("Taste Punkt"));
+        Retype("Edit7", QStringLiteral("1"));
+        Click("BKomma");
+        QTest::keyClicks(Edit("Edit7"), QStringLiteral("5"));
+        Click("Button1");
+        QCOMPARE(Edit("Edit5")->text(), QStringLiteral("1") + separator + QStringLiteral("5"));
+        form.reset();
+    }
+
+    void pathOfASelectedMemberAndOfTheResult()
+    {
+        Retype("Edit1", QStringLiteral("0,5"));
+        Retype("Edit2", QStringLiteral("0,5"));
+        for (int i = 0; i < 2; ++i) {
+            Click("Button1");
+            Click("Button3");
+        }
+        QListView* list = List("ListBox2");  // either list offers it
+        SetCurrentRow(list, 1);
+        auto* action = list->findChild<QAction*>(QStringLiteral("Rechenweg1"));
+        QVERIFY(action);
+        action->trigger();
+
+        auto* window = form->findChild<QWidget*>(QStringLiteral("PathWindow"));
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isWindow());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QAbstractItemModel* path = window->findChild<QTableView*>(QStringLiteral("PathTable"))->model();
+        const auto cell = [&](int row, int column) { return path->index(row, column).data().toString(); };
+        // z1 and c in, z^2 and + c, then the result, the transfer's texts and the modulus.
+        QCOMPARE(path->rowCount(), 2 + 2 + 3);
+        QCOMPARE(cell(0, 4), QStringLiteral("0,2 + i* 1,3"));
+        QCOMPARE(cell(2, 1), QStringLiteral("^"));
+        QCOMPARE(cell(3, 1), QStringLiteral("+"));
+        QCOMPARE(cell(3, 2), QStringLiteral("#1: -1,65 + i* 0,52"));
+        QCOMPARE(cell(5, 0), QStringLiteral("\u00DCbertrag"));
+        QCOMPARE(QStringLiteral("z2 = ") + cell(5, 4), Entries("ListBox1").at(2));
+        QCOMPARE(cell(6, 4), Entries("ListBox2").at(2).mid(7));
+
+        // Copied like the lists: tab-separated text and an HTML table.
+        auto* table = window->findChild<QTableView*>(QStringLiteral("PathTable"));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        table->selectRow(2);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->text().startsWith(QStringLiteral("Nr.\tOperation\t")));
+        QVERIFY(copied->text().contains(QStringLiteral("\n1\t^\tz: 0,2 + i* 1,3\t")));
+        QVERIFY(copied->html().contains(QStringLiteral("<td style=\"mso-number-format:'\\@'\">^</td>")));
+
+        // The result fields: how "1. Rechne" computes from the fields as they stand.
+        Click("Button1");
+        form->ShowResultPath();
+        QCOMPARE(cell(0, 4), QStringLiteral("-1,45 + i* 1,32"));
+        QCOMPARE(Edit("Edit5")->text() + u' ' + Edit("Edit6")->text(), QStringLiteral("0,5601 -3,028"));
+        QCOMPARE(cell(path->rowCount() - 3, 4), QStringLiteral("0,5601 + i* (-3,028)"));
+        QCOMPARE(form->findChildren<QWidget*>(QStringLiteral("PathWindow")).size(), 1);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
     void connectorsArePaintedByTheirRows()
     {
         // Before a transfer only the result connector is there.
@@ -868,8 +971,9 @@ private slots:
         QCOMPARE(help->source().fragment(), QStringLiteral("start"));
         QCOMPARE(help->source().path(), TForm2::BundledHelpPage().path());
 
-        // Asked again, the same window comes forward.
-        help->close();
+        // Escape closes it; asked again, the same window comes forward.
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
         ClickMenu("Hilfe1");
         QCOMPARE(form->findChildren<QTextBrowser*>().size(), 1);
         QVERIFY(help->isVisible());

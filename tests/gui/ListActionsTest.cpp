@@ -165,14 +165,14 @@ private slots:
         request();
         QCOMPARE(watcher.Seen, 1);
         QCOMPARE(texts, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Alles kopieren"),
-                                     QStringLiteral("Als CSV speichern...")}));
-        QCOMPARE(enabled, (QList<bool>{false, true, true}));  // nothing selected yet
+                                     QStringLiteral("Als CSV speichern..."), QStringLiteral("Rechenweg")}));
+        QCOMPARE(enabled, (QList<bool>{false, true, true, false}));  // nothing selected yet
 
         SetCurrentRow(list, 1);
         texts.clear();
         enabled.clear();
         request();
-        QCOMPARE(enabled, (QList<bool>{true, true, true}));
+        QCOMPARE(enabled, (QList<bool>{true, true, true, true}));
         QCOMPARE(Actions("ListBox2")->CopyAction()->shortcut(), QKeySequence(QKeySequence::Copy));
     }
 

@@ -1,0 +1,159 @@
+#include "window/PathWindow.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "qtkit/Fonts.h"
+#include "workbench/PathTable.h"
+
+namespace orbitula {
+
+void TPathModel::SetPath(TComputationPath path)
+{
+    beginResetModel();
+    m_path = std::move(path);
+    // A path has at most a few rows per character of the formula.
+    m_rows = static_cast<int>(std::min<std::size_t>(PathRowCount(m_path), INT_MAX));
+    endResetModel();
+}
+
+int TPathModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int TPathModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : PathColumnCount; }
+
+QVariant TPathModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+    return QString::fromStdU16String(PathCell(m_path, static_cast<std::size_t>(index.row()), index.column()));
+}
+
+QVariant TPathModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    return QString::fromStdU16String(PathHeader(section));
+}
+
+TPathWindow::TPathWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      m_heading(new QLabel(this)),
+      m_table(new QTableView(this)),
+      m_model(new TPathModel(this)),
+      m_copy(new QAction(QStringLiteral("Kopieren"), this)),
+      m_copyAll(new QAction(QStringLiteral("Alles kopieren"), this)),
+      m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("PathWindow"));
+    setWindowTitle(QStringLiteral("Orbitula - Rechenweg"));
+    setAccessibleName(QStringLiteral("Rechenweg"));
+    resize(980, 420);
+
+    m_heading->setObjectName(QStringLiteral("PathHeading"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setWordWrap(true);
+    m_heading->setFont(DesignFont(11, true));
+
+    m_table->setObjectName(QStringLiteral("PathTable"));
+    m_table->setAccessibleName(QStringLiteral("Rechenweg"));
+    m_table->setAccessibleDescription(
+        QStringLiteral("Jede Operation in der Reihenfolge der Rechnung, mit Operanden und Ergebnis"));
+    m_table->setModel(m_model);
+    m_table->setFont(DesignFont(11, false));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    // One row height for all, so that thousands of rows cost no measuring.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setResizeContentsPrecision(200);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_table, 1);
+
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_table->addAction(m_copy);
+    // The table claims Ctrl+C for its current cell before any shortcut sees it.
+    m_table->installEventFilter(this);
+    connect(m_copy, &QAction::triggered, this, &TPathWindow::CopySelection);
+    connect(m_copyAll, &QAction::triggered, this, &TPathWindow::CopyAll);
+    m_menu->addAction(m_copy);
+    m_menu->addAction(m_copyAll);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        m_copy->setEnabled(m_table->selectionModel()->hasSelection());
+        m_menu->exec(m_table->viewport()->mapToGlobal(position));
+        m_copy->setEnabled(true);
+    });
+}
+
+void TPathWindow::ShowPath(const QString& heading, TComputationPath path)
+{
+    m_heading->setText(heading);
+    m_model->SetPath(std::move(path));
+    m_table->resizeColumnsToContents();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TPathWindow::ToClipboard(const std::vector<std::size_t>& rows)
+{
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(PathTsv(m_model->Path(), rows)));
+    data->setHtml(QString::fromStdString(PathHtml(m_model->Path(), rows)));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TPathWindow::CopySelection()
+{
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        rows.push_back(static_cast<std::size_t>(index.row()));
+    }
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    ToClipboard(rows);
+}
+
+void TPathWindow::CopyAll()
+{
+    std::vector<std::size_t> rows(static_cast<std::size_t>(m_model->rowCount()));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    ToClipboard(rows);
+}
+
+bool TPathWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPathWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace orbitula
