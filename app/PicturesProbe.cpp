@@ -22,7 +22,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
         form.Bilder1Click();
         TPictureWindow& window = *form.Pictures();
         {
-            auto* list = form.findChild<QListView*>(QStringLiteral("ListBox1"));
+            auto* list = form.findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
             list->setCurrentIndex(list->model()->index(4, 0));
         }  // rings z4
         window.findChild<QSpinBox*>(QStringLiteral("Nmax"))->clearFocus();

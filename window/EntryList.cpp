@@ -2,41 +2,63 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace orbitula {
 
-namespace {
-
-// With uniform item sizes the view asks for one row's size and takes it for
-// all; this answer makes that row as wide as the widest entry.
-class TWidestRowDelegate : public QStyledItemDelegate {
-public:
-    explicit TWidestRowDelegate(TEntryList* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const int own = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-        size.setWidth(std::max(size.width(), size.width() - own + m_list->WidestEntry()));
-        return size;
-    }
-
-private:
-    const TEntryList* m_list;
-};
-
-}  // namespace
-
 TEntryList::TEntryList(const TSequenceStore& store, bool moduli, QWidget* parent)
-    : QListView(parent), m_model(new TEntryListModel(store, moduli, this))
+    : QTableView(parent), m_model(new TEntryListModel(store, moduli, this))
 {
-    setUniformItemSizes(true);
-    setItemDelegate(new TWidestRowDelegate(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);  // Tab leaves the list, as in every list box
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FitRowsAndColumn();
+}
+
+void TEntryList::FitRowsAndColumn()
+{
+    // The row height a list view gives one line of this font.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = QStringLiteral("z0");
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QSize line = itemDelegate()->sizeHint(option, QModelIndex());
+    // Both visit every row: only a change may call them.
+    QHeaderView* rows = verticalHeader();
+    if (rows->defaultSectionSize() != line.height()) {
+        rows->setMinimumSectionSize(1);
+        rows->setDefaultSectionSize(line.height());
+    }
+    const int margins = line.width() - option.fontMetrics.horizontalAdvance(option.text);
+    const int width = std::max(viewport()->width(), m_widest + margins);
+    if (horizontalHeader()->sectionSize(0) != width) horizontalHeader()->resizeSection(0, width);
+}
+
+int TEntryList::Advance(const QString& text)
+{
+    if (!m_equalDigits) return fontMetrics().horizontalAdvance(text);
+    QString layout = text;
+    for (QChar& c : layout) {
+        if (c >= u'1' && c <= u'9') c = u'0';
+    }
+    auto known = m_advances.constFind(layout);
+    if (known != m_advances.cend()) return *known;
+    if (m_advances.size() > 4096) m_advances.clear();  // entries of many layouts: keep it small
+    const int advance = fontMetrics().horizontalAdvance(text);
+    m_advances.insert(layout, advance);
+    return advance;
 }
 
 void TEntryList::Follow()
@@ -44,14 +66,26 @@ void TEntryList::Follow()
     const int first = m_model->Follow();
     if (first == 0) m_widest = 0;
     const int rows = m_model->rowCount();
-    if (first == rows) return;
-    const QFontMetrics metrics = fontMetrics();
-    const int widestBefore = m_widest;
-    for (int row = first; row < rows; ++row) {
-        m_widest = std::max(m_widest, metrics.horizontalAdvance(m_model->index(row).data().toString()));
+    for (int row = first; row < rows; ++row) m_widest = std::max(m_widest, Advance(m_model->index(row).data().toString()));
+    FitRowsAndColumn();
+}
+
+void TEntryList::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitRowsAndColumn();
+}
+
+void TEntryList::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_advances.clear();
+        const QFontMetricsF metrics(font());
+        m_equalDigits = true;
+        for (char16_t d = u'1'; d <= u'9'; ++d) m_equalDigits &= metrics.horizontalAdvance(QChar(d)) == metrics.horizontalAdvance(u'0');
+        FitRowsAndColumn();
     }
-    // The shared row size is cached; a wider entry must renew it.
-    if (m_widest > widestBefore) scheduleDelayedItemsLayout();
 }
 
 bool TEntryList::viewportEvent(QEvent* event)
@@ -66,7 +100,7 @@ bool TEntryList::viewportEvent(QEvent* event)
         }
         return true;
     }
-    return QListView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 }  // namespace orbitula

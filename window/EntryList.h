@@ -1,18 +1,21 @@
 // window/EntryList.h: the sequence and modulus lists.
 #pragma once
 
-#include <QListView>
+#include <QHash>
+#include <QTableView>
 
 #include "window/EntryListModel.h"
 
 namespace orbitula {
 
 /// A view of one list of the workbench, which is only ever appended to or
-/// restarted. Every entry is readable in full: the horizontal scroll range
-/// covers the widest entry, and hovering an entry shows it whole as a
-/// tooltip. All rows share one size, so appending measures each new entry
-/// once and lays out nothing else.
-class TEntryList : public QListView {
+/// restarted. It looks and acts as a plain list: one column, no headers, no
+/// grid, whole rows selected. A table view because its rows are sections of
+/// one fixed height, so appending a thousand rows to a million costs what the
+/// thousand cost (a list view lays out every row again on each append).
+/// Every entry is readable in full: the column is as wide as the widest entry,
+/// and hovering an entry shows it whole as a tooltip.
+class TEntryList : public QTableView {
 public:
     TEntryList(const TSequenceStore& store, bool moduli, QWidget* parent);
 
@@ -25,8 +28,19 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitRowsAndColumn();
+    /// The text's advance. Entries differ mostly in their digits, which have
+    /// one advance in the fonts we use; shaping is what costs, so a text is
+    /// shaped once per layout of its digits.
+    int Advance(const QString& text);
+
+    QHash<QString, int> m_advances;  // by the text with every digit as "0"
+    bool m_equalDigits = false;
+
     TEntryListModel* m_model;
     int m_widest = 0;
 };

@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -313,7 +313,7 @@ private:
     }
     QAction* Menu(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
     QLineEdit* Edit(const char* name) const { return Get<QLineEdit>(name); }
-    QListView* List(const char* name) const { return Get<QListView>(name); }
+    QAbstractItemView* List(const char* name) const { return Get<QAbstractItemView>(name); }
     const TViewFields& View() const { return form->Workbench().View(); }
     void Click(const char* button) { QTest::mouseClick(Get<QPushButton>(button), Qt::LeftButton); }
     void ClickMenu(const char* item)
@@ -714,7 +714,7 @@ private slots:
         }
         QCOMPARE(Entries("ListBox1").size(), 3);
         for (const char* name : {"ListBox1", "ListBox2"}) {
-            QListView* list = List(name);
+            QAbstractItemView* list = List(name);
             QTest::qWait(1);  // the delayed layout
             const QFontMetrics metrics(list->font());
             int widest = 0;
@@ -737,7 +737,8 @@ private slots:
 
             // Hovering an entry shows it whole.
             bar->setValue(0);
-            QHelpEvent hover(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+            const QPoint at(8, list->visualRect(longest).center().y());
+            QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
             QApplication::sendEvent(list->viewport(), &hover);
             QTRY_COMPARE(QToolTip::text(), longest.data().toString());
             QToolTip::hideText();
@@ -823,7 +824,7 @@ private slots:
             Click("Button1");
             Click("Button3");
         }
-        QListView* list = List("ListBox2");  // either list offers it
+        QAbstractItemView* list = List("ListBox2");  // either list offers it
         SetCurrentRow(list, 1);
         auto* action = list->findChild<QAction*>(QStringLiteral("Rechenweg1"));
         QVERIFY(action);
@@ -986,7 +987,7 @@ private slots:
         QList<QWidget*> controls;
         for (QLineEdit* edit : form->findChildren<QLineEdit*>()) controls << edit;
         for (QPushButton* button : form->findChildren<QPushButton*>()) controls << button;
-        for (QListView* list : form->findChildren<QListView*>()) controls << list;
+        controls << Get("ListBox1") << Get("ListBox2");
         controls << Get("Panel3");
         QCOMPARE(controls.size(), 7 + 26 + 3 + 2 + 1);
         QSet<QString> names;

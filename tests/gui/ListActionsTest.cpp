@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -87,7 +87,7 @@ class ListActionsTest : public QObject {
     std::unique_ptr<test::SeparatorScope> separator;
     std::unique_ptr<TForm2> form;
 
-    QListView* List(const char* name) const { return form->findChild<QListView*>(QLatin1String(name)); }
+    QAbstractItemView* List(const char* name) const { return form->findChild<QAbstractItemView*>(QLatin1String(name)); }
     TListActions* Actions(const char* name) const { return List(name)->findChild<TListActions*>(); }
     std::vector<TSequenceRow> Rows() const
     {
@@ -145,7 +145,7 @@ private slots:
 
     void contextMenuOffersCopyAndSave()
     {
-        QListView* list = List("ListBox2");
+        QAbstractItemView* list = List("ListBox2");
         QStringList texts;
         QList<bool> enabled;
         ModalWatcher watcher([&](QWidget* popup) {
@@ -178,7 +178,7 @@ private slots:
 
     void keysCopyTheSelectedRowsAndTheListsGoOn()
     {
-        QListView* list = List("ListBox1");
+        QAbstractItemView* list = List("ListBox1");
         list->setFocus();
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();

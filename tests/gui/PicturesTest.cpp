@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,7 +75,7 @@ private:
     TPictureWindow* window = nullptr;
 
     QLineEdit* Edit(const char* name) const { return form->findChild<QLineEdit*>(QLatin1String(name)); }
-    QListView* List(const char* name) const { return form->findChild<QListView*>(QLatin1String(name)); }
+    QAbstractItemView* List(const char* name) const { return form->findChild<QAbstractItemView*>(QLatin1String(name)); }
     const TViewFields& View() const { return form->Workbench().View(); }
     TPlanePanel& Z() const { return window->ZPlane(); }
     TPlanePanel& C() const { return window->CPlane(); }
