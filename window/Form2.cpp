@@ -316,7 +316,9 @@ void TForm2::Bilder1Click()
         m_pictures->TypeIntoField = [this](TField field, const QString& text) { TypeIntoField(field, text); };
         LinkLists(*m_pictures, *ListBox1, *ListBox2);
     }
-    m_pictures->Open();
+    // The lists and the banner stay in sight, also where they are still to appear.
+    const QRect lists = Panel1->geometry().united(ListBox2->geometry()).united(Panel3->geometry());
+    m_pictures->Open(lists.translated(m_client->mapToGlobal(QPoint(0, 0))));
 }
 
 void TForm2::TypeIntoField(TField field, const QString& text)

@@ -100,6 +100,8 @@ private slots:
         window = form->Pictures();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The pixels these tests click need full panels, whatever room the test screen left.
+        window->resize(window->sizeHint());
         window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(60);  // quick pictures
     }
     void cleanup()
