@@ -22,6 +22,7 @@
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
+#include "pictures/WindowPlacement.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
@@ -119,6 +120,8 @@ private slots:
         for (const TPlanePanel* panel : {&Z(), &C()}) {
             QVERIFY(panel->width() >= 360 && panel->height() >= 360);
         }
+        // Narrow enough to stand beside the widened main window on a 1366 wide screen.
+        QVERIFY2(window->minimumWidth() <= 1366 - 939 - 8, qPrintable(QString::number(window->minimumWidth())));
         QCOMPARE(View().WindowWidth, 400);
         QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
         // The overviews: the Julia set for the default c, the Mandelbrot set for z0 = 0.
@@ -130,6 +133,42 @@ private slots:
         QVERIFY(C().Escape().ExactAt(origin.x(), origin.y())->IsInside());
         const QPoint one = PixelOf(c, 0.75L, 0.5L);
         QVERIFY(C().Escape().ExactAt(one.x(), one.y())->IsEscaped());
+    }
+
+    // On a 1366 x 768 screen the window fits beside the widened main window,
+    // else over its keys but clear of the lists and banner.
+    void placementBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("least");
+        QTest::addColumn<QRect>("expected");
+        const QRect laptop(0, 0, 1366, 768);
+        const QSize least(390, 300);
+        QTest::newRow("beside, the lists still to come") << laptop << QRect(0, 0, 400, 520) << least << QRect(931, 0, 435, 494);
+        QTest::newRow("beside the widened window") << laptop << QRect(0, 0, 939, 520) << least << QRect(947, 0, 419, 494);
+        QTest::newRow("centred: over the keys") << laptop << QRect(213, 100, 939, 520) << least << QRect(0, 100, 607, 494);
+        QTest::newRow("a dock on the left: over the keys")
+            << QRect(60, 0, 1306, 768) << QRect(60, 0, 939, 520) << least << QRect(60, 0, 394, 494);
+        QTest::newRow("a large screen: full size") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 939, 520) << least
+                                                   << QRect(947, 0, 832, 494);
+        QTest::newRow("no room anywhere: the least size in the corner")
+            << QRect(0, 0, 800, 600) << QRect(0, 0, 400, 520) << QSize(450, 300) << QRect(0, 0, 450, 300);
+    }
+    void placementBesideTheMainWindow()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, owner);
+        QFETCH(QSize, least);
+        QFETCH(QRect, expected);
+        // The lists and banner, where the main window has them once it is widened.
+        const QRect keep = QRect(402, 34, 521, 433).translated(owner.topLeft());
+        const QRect placed = PlaceBeside({screen, owner, keep, QSize(832, 494), least});
+        QCOMPARE(placed, expected);
+        if (placed.size() != least) {
+            QVERIFY(screen.contains(placed));
+            QVERIFY(!placed.intersects(keep));
+        }
     }
 
     void circleAndLatestMemberAtTheirPixels()
