@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -320,6 +321,22 @@ private slots:
         QVERIFY(C().View() == overview);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QCOMPARE(Edit("Edit3")->text(), QStringLiteral("0,2"));  // the double click wrote nothing
+    }
+
+    void statusLineFollowsTheMouse()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        const QString hint = status->text();
+        const QPoint at = PixelOf(C().View(), 0, 0);  // inside
+        QMouseEvent move(QEvent::MouseMove, at, C().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&C(), &move);
+        const QString point = PointText(QStringLiteral("c"), C().Grid().Columns[static_cast<std::size_t>(at.x())],
+                                        C().Grid().Rows[static_cast<std::size_t>(at.y())]);
+        QCOMPARE(status->text(), point + QStringLiteral("   \u00B7   schwarz: Betrag \u2264 2 bis nmax=60"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&C(), &leave);
+        QCOMPARE(status->text(), hint);
     }
 
     void labelsInTheDecimalSeparator_data()
