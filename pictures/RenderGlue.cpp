@@ -30,9 +30,8 @@ void LowerThisThread()
 
 TRenderGlue::TRenderGlue(QObject* parent) : QObject(parent) {}
 
-// The renderer is a member and ends its workers in its own destructor, after
-// this body: no worker posts to a half-destroyed object, since posting needs
-// only the QObject, which is destroyed after the members.
+// The renderer, a member, ends its workers before the QObject part goes, so
+// no worker posts to a destroyed object.
 TRenderGlue::~TRenderGlue() = default;
 
 void TRenderGlue::Start(const TPictureRequest& request)
