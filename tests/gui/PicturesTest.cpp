@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "pictures/EscapeColours.h"
 #include "pictures/NumberLabels.h"
 #include "pictures/OrbitLayer.h"
+#include "pictures/PictureSaving.h"
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
@@ -93,6 +96,7 @@ private:
     static QString Text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }  // settings of their own, not the user's
     void init()
     {
         separator = std::make_unique<test::SeparatorScope>(u',');
@@ -414,6 +418,15 @@ private slots:
         QVERIFY(window->SaveTo(TPanelChoice::Z, good));
         const QImage saved(good);
         QCOMPARE(saved.size(), Z().size());
+    }
+
+    void saveDialogRemembersTheFolder()
+    {
+        QTemporaryDir dir;
+        RememberPictureFolder(dir.filePath(QStringLiteral("c-ebene.png")));
+        QCOMPARE(PictureFolder(), QDir(dir.path()).absolutePath());
+        RememberPictureFolder(QStringLiteral("/nonexistent-orbitula-folder/bilder.png"));
+        QCOMPARE(PictureFolder(), QString());  // a folder that is gone: the dialog's own choice
     }
 };
 
