@@ -2,9 +2,14 @@
 // same picture in plain std::complex<double>, and the pieces of one exact step.
 //
 //   build/release/bench/orbitula_bench --benchmark_filter=Picture
+//   build/release/bench/orbitula_bench --benchmark_filter="JobsInARow|SmallJobs"
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <complex>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -87,6 +92,62 @@ void BM_PicturePlainDouble(benchmark::State& state)
 }
 BENCHMARK(BM_PicturePlainDouble)
     ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Wheel steps: each job is replaced by the next once its first tile has come,
+// the last one runs to its end. "fresh" makes a renderer per job and lets the
+// old one stop on a thread of its own (the host must not wait); "reused" keeps
+// one renderer and its workers. The counter "host_ms" is the time the host
+// spent starting jobs, per step.
+void BM_PictureJobsInARow(benchmark::State& state, bool reused)
+{
+    const TPictureRequest request = Overview(u"z^2+c", 400, 300);
+    constexpr int kSteps = 20;
+    double hostSeconds = 0;
+    for (auto _ : state) {
+        std::atomic<std::uint64_t> latest{0};  // the newest job that delivered a tile
+        auto onTile = [&](std::uint64_t job, const TTile&) {
+            std::uint64_t seen = latest.load();
+            while (seen < job && !latest.compare_exchange_weak(seen, job)) {
+            }
+        };
+        std::vector<std::future<void>> stopping;
+        std::unique_ptr<TEscapeRenderer> renderer = std::make_unique<TEscapeRenderer>();
+        for (int step = 0; step < kSteps; ++step) {
+            const auto before = std::chrono::steady_clock::now();
+            if (!reused && step > 0) {
+                stopping.push_back(std::async(std::launch::async, [old = std::move(renderer)]() mutable { old.reset(); }));
+                renderer = std::make_unique<TEscapeRenderer>();
+            }
+            const std::uint64_t job = renderer->Start(request, onTile);
+            hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            if (step + 1 < kSteps) {
+                while (latest.load() < job) std::this_thread::yield();
+            }
+        }
+        renderer->Wait();
+        for (auto& s : stopping) s.wait();
+    }
+    state.counters["host_ms"] = benchmark::Counter(hostSeconds * 1e3 / kSteps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_PictureJobsInARow, fresh, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_PictureJobsInARow, reused, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Many small pictures, each to its end: the cost of starting the workers.
+void BM_PictureSmallJobs(benchmark::State& state, bool reused)
+{
+    const TPictureRequest request = Overview(u"z^2+c", 16, 20);
+    TEscapeRenderer renderer;
+    for (auto _ : state) {
+        if (reused) {
+            renderer.Start(request);
+            renderer.Wait();
+        } else {
+            benchmark::DoNotOptimize(RenderPicture(request));
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_PictureSmallJobs, fresh, false)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_PictureSmallJobs, reused, true)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // One member written with 15 digits and read back: the texts, and without them.
 std::vector<double> OrbitValues()

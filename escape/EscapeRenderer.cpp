@@ -1,6 +1,7 @@
 #include "escape/EscapeRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orbitula {
 
@@ -13,108 +14,178 @@ int TilesAcross(int pixels) { return (pixels + kTileSide - 1) / kTileSide; }
 
 }  // namespace
 
+/// One picture's work. Workers hold it while they are inside it, so an
+/// abandoned job lives until the last of them has left.
+struct TEscapeRenderer::TJob {
+    std::uint64_t Number = 0;
+    std::unique_ptr<TEscapeIteration> Iteration;
+    TPicture Picture;
+    TileSink OnTile;
+    DoneSink OnDone;
+    std::size_t TileCount = 0;
+    std::size_t PreviewCount = 0;  // TileCount with a tile sink, else 0
+    std::size_t Tasks = 0;
+    std::atomic<bool> Cancel{false};
+    std::atomic<std::size_t> NextTask{0};
+    std::atomic<std::size_t> TasksDone{0};
+
+    bool Open() const { return !Cancel.load() && NextTask.load() < Tasks; }
+};
+
 TEscapeRenderer::TEscapeRenderer(int threads)
     : m_threads(threads >= 1 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
 {
 }
 
-TEscapeRenderer::~TEscapeRenderer() { Cancel(); }
+TEscapeRenderer::~TEscapeRenderer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_current) m_current->Cancel.store(true);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_workers) t.join();
+}
+
+void TEscapeRenderer::StartWorkers()
+{
+    if (!m_workers.empty()) return;
+    for (int i = 0; i < m_threads; ++i) m_workers.emplace_back([this] { Work(); });
+}
 
 std::uint64_t TEscapeRenderer::Start(const TPictureRequest& request, TileSink onTile, DoneSink onDone)
 {
-    Cancel();
-    m_iteration.reset();
-    m_picture = TPicture{};
-    m_iteration = std::make_unique<TEscapeIteration>(request);
+    Abandon();
+    {
+        // The old job's picture stays with the old job: its workers may still write into it.
+        std::lock_guard lock(m_mutex);
+        m_current.reset();
+    }
+    auto job = std::make_shared<TJob>();
+    job->Iteration = std::make_unique<TEscapeIteration>(request);
 
-    const int columns = m_iteration->Columns();
-    const int rows = m_iteration->Rows();
-    m_picture.Columns = columns;
-    m_picture.Rows = rows;
-    m_picture.Nmax = m_iteration->Nmax();
-    m_picture.Outcomes.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), TOutcome::Inside());
-    m_onTile = std::move(onTile);
-    m_onDone = std::move(onDone);
-    m_tileCount = static_cast<std::size_t>(TilesAcross(columns)) * static_cast<std::size_t>(TilesAcross(rows));
+    const int columns = job->Iteration->Columns();
+    const int rows = job->Iteration->Rows();
+    job->Picture.Columns = columns;
+    job->Picture.Rows = rows;
+    job->Picture.Nmax = job->Iteration->Nmax();
+    job->Picture.Outcomes.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), TOutcome::Inside());
+    job->OnTile = std::move(onTile);
+    job->OnDone = std::move(onDone);
+    job->TileCount = static_cast<std::size_t>(TilesAcross(columns)) * static_cast<std::size_t>(TilesAcross(rows));
     // Previews are for a host that shows tiles as they come; without one they are wasted work.
-    m_previewCount = m_onTile ? m_tileCount : 0;
-    m_cancel.store(false);
-    m_nextTile.store(0);
-    m_tilesDone.store(0);
+    job->PreviewCount = job->OnTile ? job->TileCount : 0;
+    job->Tasks = job->PreviewCount + job->TileCount;
+    job->Number = ++m_job;
 
-    const std::uint64_t job = ++m_job;
-    const std::size_t tasks = m_previewCount + m_tileCount;
-    const int threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(m_threads), tasks));
-    for (int i = 0; i < threads; ++i) m_workers.emplace_back([this, job] { Work(job); });
-    return job;
+    StartWorkers();
+    {
+        std::lock_guard lock(m_mutex);
+        m_current = job;
+    }
+    m_wake.notify_all();
+    return job->Number;
+}
+
+void TEscapeRenderer::Abandon()
+{
+    // Only the host writes m_current, so it reads it without the lock.
+    if (m_current) m_current->Cancel.store(true);
 }
 
 void TEscapeRenderer::Cancel()
 {
-    m_cancel.store(true);
-    for (std::thread& t : m_workers) t.join();
-    m_workers.clear();
+    Abandon();
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_busy == 0; });
 }
+
+bool TEscapeRenderer::Idle() const { return m_busy == 0 && (!m_current || !m_current->Open()); }
 
 bool TEscapeRenderer::Wait()
 {
-    for (std::thread& t : m_workers) t.join();
-    m_workers.clear();
-    return !m_cancel.load() && m_tilesDone.load() == m_previewCount + m_tileCount;
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return Idle(); });
+    return m_current && !m_current->Cancel.load() && m_current->TasksDone.load() == m_current->Tasks;
 }
 
-void TEscapeRenderer::ComputeTile(std::size_t task, std::vector<TOutcome>& buffer, TTile& tile)
+const TPicture& TEscapeRenderer::Picture() const
 {
-    // The first tasks are the previews (when there are any), the rest the
-    // exact tiles, both row by row from the top.
-    const bool preview = task < m_previewCount;
-    const std::size_t index = preview ? task : task - m_previewCount;
-    const int across = TilesAcross(m_picture.Columns);
-    tile.Column = static_cast<int>(index % static_cast<std::size_t>(across)) * kTileSide;
-    tile.Row = static_cast<int>(index / static_cast<std::size_t>(across)) * kTileSide;
-    tile.Columns = std::min(kTileSide, m_picture.Columns - tile.Column);
-    tile.Rows = std::min(kTileSide, m_picture.Rows - tile.Row);
-    tile.Preview = preview;
-    buffer.resize(static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows));
-    const std::atomic<bool>* cancel = &m_cancel;
-    if (preview) {
-        for (int y = 0; y < tile.Rows; y += kPreviewBlock) {
-            for (int x = 0; x < tile.Columns; x += kPreviewBlock) {
-                const TOutcome o = m_iteration->PixelOutcome(tile.Column + x, tile.Row + y, cancel);
-                for (int by = y; by < std::min(y + kPreviewBlock, tile.Rows); ++by) {
-                    for (int bx = x; bx < std::min(x + kPreviewBlock, tile.Columns); ++bx) {
-                        buffer[static_cast<std::size_t>(by * tile.Columns + bx)] = o;
+    static const TPicture kNone;
+    return m_current ? m_current->Picture : kNone;
+}
+
+TPicture TEscapeRenderer::TakePicture() { return m_current ? std::move(m_current->Picture) : TPicture{}; }
+
+void TEscapeRenderer::Work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || (m_current && m_current->Open()); });
+        if (m_quit) return;
+        std::shared_ptr<TJob> job = m_current;
+        ++m_busy;
+        lock.unlock();
+        RunJob(*job);
+        job.reset();
+        lock.lock();
+        --m_busy;
+        m_idle.notify_all();
+    }
+}
+
+void TEscapeRenderer::RunJob(TJob& job)
+{
+    std::vector<TOutcome> buffer;
+    TPicture& picture = job.Picture;
+    const int across = TilesAcross(picture.Columns);
+    const std::atomic<bool>* cancel = &job.Cancel;
+    for (;;) {
+        if (job.Cancel.load(std::memory_order_relaxed)) return;
+        const std::size_t task = job.NextTask.fetch_add(1);
+        if (task >= job.Tasks) return;
+
+        // The first tasks are the previews (when there are any), the rest the
+        // exact tiles, both row by row from the top.
+        TTile tile;
+        const bool preview = task < job.PreviewCount;
+        const std::size_t index = preview ? task : task - job.PreviewCount;
+        tile.Column = static_cast<int>(index % static_cast<std::size_t>(across)) * kTileSide;
+        tile.Row = static_cast<int>(index / static_cast<std::size_t>(across)) * kTileSide;
+        tile.Columns = std::min(kTileSide, picture.Columns - tile.Column);
+        tile.Rows = std::min(kTileSide, picture.Rows - tile.Row);
+        tile.Preview = preview;
+        buffer.resize(static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows));
+        if (preview) {
+            for (int y = 0; y < tile.Rows; y += kPreviewBlock) {
+                for (int x = 0; x < tile.Columns; x += kPreviewBlock) {
+                    const TOutcome o = job.Iteration->PixelOutcome(tile.Column + x, tile.Row + y, cancel);
+                    for (int by = y; by < std::min(y + kPreviewBlock, tile.Rows); ++by) {
+                        for (int bx = x; bx < std::min(x + kPreviewBlock, tile.Columns); ++bx) {
+                            buffer[static_cast<std::size_t>(by * tile.Columns + bx)] = o;
+                        }
                     }
                 }
             }
+        } else {
+            for (int y = 0; y < tile.Rows; ++y) {
+                if (job.Cancel.load(std::memory_order_relaxed)) return;
+                TOutcome* row = &buffer[static_cast<std::size_t>(y * tile.Columns)];
+                job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
+                std::copy(row, row + tile.Columns,
+                          &picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(picture.Columns) +
+                                            static_cast<std::size_t>(tile.Column)]);
+            }
         }
-    } else {
-        for (int y = 0; y < tile.Rows; ++y) {
-            if (m_cancel.load(std::memory_order_relaxed)) return;
-            TOutcome* row = &buffer[static_cast<std::size_t>(y * tile.Columns)];
-            m_iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
-            std::copy(row, row + tile.Columns,
-                      &m_picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(m_picture.Columns) +
-                                          static_cast<std::size_t>(tile.Column)]);
-        }
-    }
-    tile.Outcomes = buffer.data();
-}
+        tile.Outcomes = buffer.data();
 
-void TEscapeRenderer::Work(std::uint64_t job)
-{
-    std::vector<TOutcome> buffer;
-    const std::size_t tasks = m_previewCount + m_tileCount;
-    for (;;) {
-        if (m_cancel.load(std::memory_order_relaxed)) return;
-        const std::size_t task = m_nextTile.fetch_add(1);
-        if (task >= tasks) return;
-        TTile tile;
-        ComputeTile(task, buffer, tile);
-        if (m_cancel.load()) return;
-        std::lock_guard lock(m_sinkMutex);
-        if (m_onTile) m_onTile(job, tile);
-        if (m_tilesDone.fetch_add(1) + 1 == tasks && m_onDone) m_onDone(job);
+        // Checked under the lock: once a job is abandoned, only a callback
+        // already under way may still finish.
+        std::lock_guard sink(m_sinkMutex);
+        if (job.Cancel.load()) return;
+        if (job.OnTile) job.OnTile(job.Number, tile);
+        if (job.TasksDone.fetch_add(1) + 1 == job.Tasks && job.OnDone) job.OnDone(job.Number);
     }
 }
 

@@ -1,16 +1,23 @@
 // escape/EscapeRenderer.h: a whole picture on every core, in tiles, delivered
 // as they are done and cancellable at once.
 //
-// Thread contract. Start, Cancel, Wait and the destructor belong to one
-// thread (the host's). The tile and done callbacks run on worker threads, one
-// call at a time, never at once; they must not call back into the renderer
-// (that would wait for itself). Once Cancel, Start or the destructor has
-// returned, no callback of the earlier job runs any more. A host with its own
-// event loop copies the tile in the callback and posts it to its thread,
-// tagged with the job number, and drops what belongs to an older job.
+// The workers live as long as the renderer and take one job after the other:
+// a new job does not wait for the old one's tiles, it only tells the old one
+// to stop, and the workers turn to the new job as soon as the pixel at hand
+// notices (a few milliseconds at most).
+//
+// Thread contract. Start, Abandon, Cancel, Wait and the destructor belong to
+// one thread (the host's). The tile and done callbacks run on worker threads,
+// one call at a time, never at once; they must not call back into the
+// renderer (that would wait for itself). Once Cancel, Wait or the destructor
+// has returned, no callback runs any more. Start and Abandon do not wait:
+// a callback of the earlier job already under way when they were called may
+// still finish after they returned. A host with its own event loop copies the
+// tile in the callback and posts it to its thread, tagged with the job number,
+// and drops what belongs to an older job.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,51 +60,57 @@ public:
     using TileSink = std::function<void(std::uint64_t job, const TTile& tile)>;
     using DoneSink = std::function<void(std::uint64_t job)>;
 
-    /// threads < 1: one per core.
+    /// threads < 1: one per core. The workers start with the first job.
     explicit TEscapeRenderer(int threads = 0);
-    ~TEscapeRenderer();  // cancels
+    ~TEscapeRenderer();  // cancels and ends the workers
     TEscapeRenderer(const TEscapeRenderer&) = delete;
     TEscapeRenderer& operator=(const TEscapeRenderer&) = delete;
 
-    /// Cancels the running job, then starts this one and returns its number
+    /// Abandons the running job, then starts this one and returns its number
     /// (1, 2, ...). The request is read here, on the calling thread, and its
     /// errors pass as TEscapeIteration's constructor raises them; the old job
-    /// is then cancelled all the same. onTile gets each tile once it is done
+    /// is then abandoned all the same. onTile gets each tile once it is done
     /// (a coarse preview of the whole picture first); onDone follows the last
     /// tile of a job that ran to its end. Either may be empty; without onTile
     /// no previews are computed.
     std::uint64_t Start(const TPictureRequest& request, TileSink onTile = {}, DoneSink onDone = {});
 
-    /// Stops the running job within milliseconds and returns when its workers
-    /// have stopped. Does nothing when none runs.
+    /// Tells the running job to stop and returns at once; its workers are free
+    /// for the next job within milliseconds. Does nothing when none runs.
+    void Abandon();
+
+    /// Stops the running job within milliseconds and returns when every
+    /// worker has left it (and every earlier job). Does nothing when none runs.
     void Cancel();
 
-    /// Blocks until the running job is done; true when it ran to its end.
+    /// Blocks until the running job is done and the workers are idle; true
+    /// when it ran to its end.
     bool Wait();
 
     /// The picture of the last job, to be read only after Wait or Cancel (the
     /// workers write it): complete when Wait returned true; pixels a cancelled
     /// job did not reach are Inside.
-    const TPicture& Picture() const { return m_picture; }
+    const TPicture& Picture() const;
     /// Moves the picture out, after Wait.
-    TPicture TakePicture() { return std::move(m_picture); }
+    TPicture TakePicture();
 
 private:
-    void Work(std::uint64_t job);
-    void ComputeTile(std::size_t task, std::vector<TOutcome>& buffer, TTile& tile);
+    struct TJob;
+
+    void StartWorkers();
+    void Work();
+    void RunJob(TJob& job);
+    bool Idle() const;  // under m_mutex
 
     int m_threads;
     std::uint64_t m_job = 0;
-    std::unique_ptr<TEscapeIteration> m_iteration;
-    TPicture m_picture;
-    TileSink m_onTile;
-    DoneSink m_onDone;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<std::size_t> m_nextTile{0};
-    std::atomic<std::size_t> m_tilesDone{0};
-    std::size_t m_tileCount = 0;
-    std::size_t m_previewCount = 0;  // m_tileCount with a tile sink, else 0
-    std::mutex m_sinkMutex;
+    std::shared_ptr<TJob> m_current;  // written by the host under m_mutex
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // workers: a new job, or the end
+    std::condition_variable m_idle;  // the host: a worker left its job
+    int m_busy = 0;                  // workers inside some job
+    bool m_quit = false;
+    std::mutex m_sinkMutex;  // one callback at a time, across jobs
     std::vector<std::thread> m_workers;
 };
 

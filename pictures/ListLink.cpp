@@ -13,14 +13,14 @@ void LinkLists(TPictureWindow& window, QAbstractItemView& sequence, QAbstractIte
         QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
                          [&window](const QModelIndex& current) { window.RingMember(current.isValid() ? current.row() : -1); });
     }
-    window.OnMemberClicked = [&sequence, &moduli](std::int64_t member) {
+    QObject::connect(&window, &TPictureWindow::MemberClicked, &sequence, [&sequence, &moduli](std::int64_t member) {
         for (QAbstractItemView* list : {&sequence, &moduli}) {
             const QModelIndex entry = list->model()->index(static_cast<int>(member), 0);
             if (!entry.isValid()) continue;
             list->setCurrentIndex(entry);
             list->scrollTo(entry);
         }
-    };
+    });
 }
 
 }  // namespace orbitula

@@ -3,8 +3,16 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QSettings>
 
 namespace orbitula {
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("Bilder/Ordner");
+const QString kSettingsName = QStringLiteral("Orbitula");
+
+}  // namespace
 
 QString SavePng(const QImage& image, const QString& path)
 {
@@ -24,6 +32,19 @@ QString SavePng(const QImage& image, const QString& path)
         return QStringLiteral("Das Bild lie\u00DF sich nicht nach %1 schreiben. Ist der Datentr\u00E4ger voll?").arg(where);
     }
     return {};
+}
+
+QString PictureFolder()
+{
+    const QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    const QString folder = settings.value(kFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberPictureFolder(const QString& path)
+{
+    QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    settings.setValue(kFolderKey, QFileInfo(path).absolutePath());
 }
 
 }  // namespace orbitula

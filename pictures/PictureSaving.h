@@ -11,4 +11,10 @@ namespace orbitula {
 /// there. Returns an empty text on success, else why it failed (German).
 QString SavePng(const QImage& image, const QString& path);
 
+/// The folder the save dialog opens in: the one of the last picture chosen
+/// (kept in the user's settings for the next run), else the current folder.
+QString PictureFolder();
+/// Remembers the folder of this file for the next save.
+void RememberPictureFolder(const QString& path);
+
 }  // namespace orbitula

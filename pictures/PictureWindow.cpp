@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
+#include "pictures/WindowPlacement.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 #include "qtkit/Fonts.h"
@@ -41,7 +43,6 @@ QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
 }
 
 constexpr int kMainWindowWide = 939;  // the main window's outer width once it shows the lists
-constexpr int kGap = 8;
 
 std::optional<TPoint> ParsedC(const TViewFields& view)
 {
@@ -81,14 +82,16 @@ void TPictureWindow::CreateControls()
     m_save->setObjectName(QStringLiteral("SavePicture"));
     m_save->setToolTip(QStringLiteral("Beide Bilder nebeneinander; Strg+S speichert das Bild unter der Maus"));
 
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(nmaxLabel);
-    controls->addWidget(m_nmax);
-    controls->addSpacing(12);
-    controls->addWidget(m_blackWhite);
-    controls->addStretch(1);
-    controls->addWidget(m_resetView);
-    controls->addWidget(m_save);
+    m_upperControls = new QHBoxLayout;
+    m_upperControls->addWidget(nmaxLabel);
+    m_upperControls->addWidget(m_nmax);
+    m_upperControls->addSpacing(12);
+    m_upperControls->addWidget(m_blackWhite);
+    m_upperControls->addStretch(1);
+    m_upperControls->addWidget(m_resetView);
+    m_upperControls->addWidget(m_save);
+    m_lowerControls = new QHBoxLayout;
+    m_lowerControls->addStretch(1);
 
     m_z = new TPlanePanel(TPlane::Z, this);
     m_z->setObjectName(QStringLiteral("ZPlane"));
@@ -110,7 +113,8 @@ void TPictureWindow::CreateControls()
     m_status->setMinimumWidth(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(controls);
+    layout->addLayout(m_upperControls);
+    layout->addLayout(m_lowerControls);
     layout->addLayout(panels, 1);
     layout->addWidget(m_status);
 
@@ -136,37 +140,73 @@ void TPictureWindow::CreateControls()
         connect(save, &QAction::triggered, this, [this, choice] { ChooseAndSave(choice); });
         panel->addAction(save);
         panel->setContextMenuPolicy(Qt::ActionsContextMenu);
-        panel->OnHover = [this](const QString& text) { ShowStatus(text); };
+        connect(panel, &TPlanePanel::Hovered, this, &TPictureWindow::ShowStatus);
     }
-    m_c->OnPixelClicked = [this](const std::u16string& re, const std::u16string& im) { PixelClickedInC(re, im); };
-    m_z->OnPixelClicked = [this](const std::u16string& re, const std::u16string& im) { PixelClickedInZ(re, im); };
-    m_z->OnMemberClicked = [this](std::int64_t member) {
+    connect(m_c, &TPlanePanel::PixelClicked, this, &TPictureWindow::PixelClickedInC);
+    connect(m_z, &TPlanePanel::PixelClicked, this, &TPictureWindow::PixelClickedInZ);
+    connect(m_z, &TPlanePanel::MemberClicked, this, [this](std::int64_t member) {
         RingMember(member);
-        if (OnMemberClicked) OnMemberClicked(member);
-    };
+        emit MemberClicked(member);
+    });
+
+    // Narrow, the buttons take a row of their own; the window may be as
+    // narrow as that allows.
+    ensurePolished();
+    ArrangeControls(true);
+    layout->activate();
+    const QSize least = layout->totalMinimumSize();
+    ArrangeControls(false);
+    layout->activate();
+    m_oneRowWidth = layout->totalMinimumSize().width();
+    setMinimumSize(least);
 }
 
-void TPictureWindow::Open()
+void TPictureWindow::ArrangeControls(bool twoRows)
 {
-    if (!m_placed) PlaceBesideOwner();
+    if (twoRows == m_twoRows) return;
+    m_twoRows = twoRows;
+    QBoxLayout* from = twoRows ? m_upperControls : m_lowerControls;
+    QBoxLayout* to = twoRows ? m_lowerControls : m_upperControls;
+    for (QWidget* button : {static_cast<QWidget*>(m_resetView), static_cast<QWidget*>(m_save)}) {
+        from->removeWidget(button);
+        to->addWidget(button);
+    }
+}
+
+void TPictureWindow::resizeEvent(QResizeEvent* event)
+{
+    ArrangeControls(width() < m_oneRowWidth);
+    QWidget::resizeEvent(event);
+}
+
+void TPictureWindow::Open(const QRect& keepVisible)
+{
+    if (!m_placed) PlaceBesideOwner(keepVisible);
     show();
     raise();
     activateWindow();
 }
 
-void TPictureWindow::PlaceBesideOwner()
+void TPictureWindow::PlaceBesideOwner(const QRect& keepVisible)
 {
     m_placed = true;
     QWidget* owner = parentWidget();
     if (!owner || !owner->screen()) return;
-    adjustSize();
     const QRect frame = owner->frameGeometry();
-    const QRect screen = owner->screen()->availableGeometry();
-    // Right of the main window as it is after its first transfer, where it
-    // covers nothing; else right of it as it is now; else where the desktop puts it.
-    QPoint at(frame.left() + std::max(frame.width(), kMainWindowWide) + kGap, frame.top());
-    if (at.x() + width() > screen.right() + 1) at.setX(frame.right() + 1 + kGap);
-    if (at.x() + width() <= screen.right() + 1) move(at);
+    // Before it shows, this window has no frame of its own; the owner's tells
+    // how much the desktop adds.
+    const QSize margins = frame.size() - owner->geometry().size();
+    // The main window widens to the right when the lists appear.
+    const QRect grown(frame.topLeft(), QSize(std::max(frame.width(), kMainWindowWide), frame.height()));
+    TPlacementRequest request;
+    request.Screen = owner->screen()->availableGeometry();
+    request.Owner = frame;
+    request.Keep = keepVisible.isValid() ? keepVisible : grown;
+    request.Wanted = sizeHint() + margins;
+    request.Least = minimumSize() + margins;
+    const QRect at = PlaceBeside(request);
+    resize(at.size() - margins);
+    move(at.topLeft());
 }
 
 void TPictureWindow::showEvent(QShowEvent* event)
@@ -202,12 +242,12 @@ void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16str
     if (m_workbench.View().Edit2 != start.Im) edits.emplace_back(TField::Edit2, start.Im);
     edits.emplace_back(TField::Edit3, re);
     edits.emplace_back(TField::Edit4, im);
-    if (TypeIntoFields) TypeIntoFields(edits);
+    emit FieldsTyped(edits);
 }
 
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
 {
-    if (TypeIntoFields) TypeIntoFields({{TField::Edit1, re}, {TField::Edit2, im}});
+    emit FieldsTyped({{TField::Edit1, re}, {TField::Edit2, im}});
 }
 
 void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }
@@ -239,9 +279,12 @@ void TPictureWindow::ChooseAndSave(TPanelChoice choice)
     const QString suggested = choice == TPanelChoice::Z   ? QStringLiteral("z-ebene.png")
                               : choice == TPanelChoice::C ? QStringLiteral("c-ebene.png")
                                                           : QStringLiteral("bilder.png");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"), suggested,
+    const QString folder = PictureFolder();
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Bild speichern"),
+                                                folder.isEmpty() ? suggested : QDir(folder).filePath(suggested),
                                                 QStringLiteral("PNG-Bilder (*.png)"));
     if (path.isEmpty()) return;
+    RememberPictureFolder(path);
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
     SaveTo(choice, path);
 }

@@ -13,6 +13,7 @@
 
 #include "workbench/Workbench.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -25,19 +26,18 @@ class TPlanePanel;
 enum class TPanelChoice { Z, C, Both };
 
 class TPictureWindow : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int DefaultNmax = 1000;
 
     /// Owned by `owner` (a window of its own, closed with it).
     TPictureWindow(const TWorkbench& workbench, QWidget* owner);
 
-    /// Types texts into fields as the user would, the lists reacting once.
-    std::function<void(const TFieldEdits& edits)> TypeIntoFields;
-    /// A dot of the orbit was clicked.
-    std::function<void(std::int64_t member)> OnMemberClicked;
-
-    /// Shows the window (or brings it to the front); the first time beside its owner.
-    void Open();
+    /// Shows the window (or brings it to the front). The first time it opens
+    /// beside its owner, or else where it covers nothing of `keepVisible`
+    /// (screen coordinates; the owner's lists and banner), smaller if need be.
+    void Open(const QRect& keepVisible = QRect());
     /// Brings both pictures in line with the workbench; cheap when nothing changed.
     void Follow();
     /// Rings the dot of member n (-1: none).
@@ -53,12 +53,20 @@ public:
     TPlanePanel& ZPlane() const { return *m_z; }
     TPlanePanel& CPlane() const { return *m_c; }
 
+signals:
+    /// A click asks for texts in fields, typed as the user would, the lists reacting once.
+    void FieldsTyped(const orbitula::TFieldEdits& edits);
+    /// A dot of the orbit was clicked.
+    void MemberClicked(std::int64_t member);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
-    void PlaceBesideOwner();
+    void PlaceBesideOwner(const QRect& keepVisible);
+    void ArrangeControls(bool twoRows);
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
     void ShowStatus(const QString& text);
@@ -72,6 +80,10 @@ private:
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
     QLabel* m_status = nullptr;
+    QBoxLayout* m_upperControls = nullptr;
+    QBoxLayout* m_lowerControls = nullptr;
+    bool m_twoRows = false;
+    int m_oneRowWidth = 0;  // the narrowest the window is with the controls in one row
     std::uint64_t m_followedGeneration = 0;
     bool m_placed = false;
 };

@@ -5,20 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QPoint>
-#include <QTimer>
 #include <QWidget>
 
 #include "escape/EscapeTime.h"
 #include "pictures/EscapeImage.h"
-#include "pictures/OrbitLayer.h"
+#include "pictures/PanelOrbitCache.h"
 #include "pictures/PlaneView.h"
-#include "pictures/RenderGlue.h"
 
 namespace orbitula {
 
@@ -31,19 +28,18 @@ struct TPanelSource {
     bool operator==(const TPanelSource&) const = default;
 };
 
+class TPanelGestures;
+class TPanelRender;
+
 class TPlanePanel : public QWidget {
+    Q_OBJECT
+
 public:
-    static constexpr int MinimumSide = 360;
+    /// Small enough for two panels beside a main window on a 1366 x 768 screen.
+    static constexpr int MinimumSide = 180;
 
     TPlanePanel(TPlane plane, QWidget* parent);
     QSize sizeHint() const override { return {400, 400}; }
-
-    /// A click on a pixel (not on a dot): its column and row texts.
-    std::function<void(const std::u16string& re, const std::u16string& im)> OnPixelClicked;
-    /// A click on an orbit dot: the member's number.
-    std::function<void(std::int64_t member)> OnMemberClicked;
-    /// The mouse moved over the panel (a status text) or left it (empty).
-    std::function<void(const QString& status)> OnHover;
 
     void SetSource(const TPanelSource& source);
     /// Plane z: the members to draw; `generation` changes whenever they were replaced.
@@ -60,11 +56,19 @@ public:
     const TPanelSource& Source() const { return m_source; }
     std::int64_t Selected() const { return m_selected; }
     /// The picture is complete (or could not be made: then Notice says why).
-    bool Done() const { return m_done; }
-    QString Notice() const { return m_notice; }
-    const TEscapeImage& Escape() const { return m_escape; }
+    bool Done() const;
+    QString Notice() const;
+    const TEscapeImage& Escape() const;
     /// The member whose dot is topmost at a pixel, or -1.
     std::int64_t MemberAt(QPoint pixel);
+
+signals:
+    /// A click on a pixel (not on a dot): its column and row texts.
+    void PixelClicked(const std::u16string& re, const std::u16string& im);
+    /// A click on an orbit dot: the member's number.
+    void MemberClicked(std::int64_t member);
+    /// The mouse moved over the panel (a status text) or left it (empty).
+    void Hovered(const QString& status);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,11 +86,12 @@ private:
     /// Takes the view when its pixels can be written as texts; false leaves all as it was.
     bool TryView(const TPlaneView& view);
     TPlaneView OverviewFor(int columns, int rows) const;
-    void ScheduleRender();
+    /// Takes a view the user asked for (drag, wheel); false when it cannot be had.
+    bool Navigate(const TPlaneView& view);
     void Render();
     void Click(QPoint pixel);
     void Hover(QPoint pixel);
-    void EnsureLayer();
+    bool InPicture(QPoint pixel) const;
 
     TPlane m_plane;
     TPanelSource m_source;
@@ -94,32 +99,11 @@ private:
     TPixelGrid m_grid;
     bool m_overview = true;
 
-    TRenderGlue* m_glue;
-    TEscapeImage m_escape;
-    TPlaneView m_shownView;  // the view the escape picture belongs to
-    bool m_rendered = false;
-    bool m_done = false;
-    QString m_notice;
-    QTimer m_renderTimer;
-    QTimer m_repaintTimer;  // tiles are shown a few times a second, not one paint each
-    QRect m_arrived;
-
-    const TPoints* m_members = nullptr;
-    std::uint64_t m_generation = 0;
-    std::size_t m_layerCount = 0;
-    std::uint64_t m_layerGeneration = 0;
-    TPlaneView m_layerView;
-    bool m_layerValid = false;
-    TOrbitLayer m_layer;
+    TPanelRender* m_render;
+    TPanelGestures* m_gestures;
+    TPanelOrbitCache m_orbit;
     std::int64_t m_selected = -1;
     std::optional<TPoint> m_cross;
-
-    QPoint m_pressAt;
-    TPlaneView m_pressView;
-    bool m_pressed = false;
-    bool m_dragging = false;
-    QTimer m_clickTimer;  // a click waits whether it becomes a double click
-    QPoint m_clickAt;
 };
 
 }  // namespace orbitula

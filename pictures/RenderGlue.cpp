@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 #include <QMetaObject>
 
@@ -31,33 +30,18 @@ void LowerThisThread()
 
 TRenderGlue::TRenderGlue(QObject* parent) : QObject(parent) {}
 
-TRenderGlue::~TRenderGlue()
-{
-    m_renderer.reset();
-    for (std::future<void>& stopping : m_stopping) stopping.wait();
-}
-
-void TRenderGlue::Retire()
-{
-    m_running = false;
-    if (m_renderer) {
-        m_stopping.push_back(std::async(std::launch::async, [old = std::move(m_renderer)]() mutable { old.reset(); }));
-    }
-    std::erase_if(m_stopping, [](std::future<void>& stopping) {
-        return stopping.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-}
+// The renderer, a member, ends its workers before the QObject part goes, so
+// no worker posts to a destroyed object.
+TRenderGlue::~TRenderGlue() = default;
 
 void TRenderGlue::Start(const TPictureRequest& request)
 {
     // A request that fails leaves the old job stopped and nothing running, so
     // whatever the old job still posts is dropped on arrival.
-    Retire();
-    const std::uint64_t job = ++m_job;
-    auto renderer = std::make_unique<TEscapeRenderer>();
-    renderer->Start(
+    m_running = false;
+    m_job = m_renderer.Start(
         request,
-        [this, job](std::uint64_t, const TTile& tile) {
+        [this](std::uint64_t job, const TTile& tile) {
             LowerThisThread();
             // Copy, post, return.
             const std::size_t size = static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows);
@@ -66,26 +50,29 @@ void TRenderGlue::Start(const TPictureRequest& request)
             QMetaObject::invokeMethod(
                 this, [this, job, copy = std::move(copy)] { Deliver(job, copy); }, Qt::QueuedConnection);
         },
-        [this, job](std::uint64_t) {
+        [this](std::uint64_t job) {
             QMetaObject::invokeMethod(this, [this, job] { Finish(job); }, Qt::QueuedConnection);
         });
-    m_renderer = std::move(renderer);
     m_running = true;
 }
 
-void TRenderGlue::Stop() { Retire(); }
+void TRenderGlue::Stop()
+{
+    m_running = false;
+    m_renderer.Abandon();
+}
 
 void TRenderGlue::Deliver(std::uint64_t job, const TTileCopy& tile)
 {
     if (job != m_job || !m_running) return;
-    if (OnTile) OnTile(tile);
+    emit TileArrived(tile);
 }
 
 void TRenderGlue::Finish(std::uint64_t job)
 {
     if (job != m_job || !m_running) return;
     m_running = false;
-    if (OnDone) OnDone();
+    emit Done();
 }
 
 }  // namespace orbitula

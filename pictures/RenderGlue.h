@@ -4,15 +4,13 @@
 // The renderer calls back on its worker threads; there the tile is copied and
 // posted to this object's thread, tagged with the job's number, and whatever
 // belongs to an older job is dropped on arrival. The GUI thread never waits
-// for a worker: a new job gets a fresh renderer, and the old one is cancelled
-// and joined on a thread of its own. The workers run at a lower priority than
-// the GUI thread, so the window answers while they keep every core busy.
+// for a worker: a new job or a stop only tells the old job to end, and the
+// renderer's workers, which live as long as this object, turn to the next job
+// by themselves. The workers run at a lower priority than the GUI thread, so
+// the window answers while they keep every core busy.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <future>
-#include <memory>
 #include <vector>
 
 #include <QObject>
@@ -32,14 +30,12 @@ struct TTileCopy {
 };
 
 class TRenderGlue : public QObject {
+    Q_OBJECT
+
 public:
     explicit TRenderGlue(QObject* parent = nullptr);
-    /// Waits for every renderer still stopping: their workers post to this object.
+    /// Ends the workers (they post to this object); waits for the pixels at hand only.
     ~TRenderGlue() override;
-
-    /// Both run on this object's thread, for the current job only.
-    std::function<void(const TTileCopy&)> OnTile;
-    std::function<void()> OnDone;
 
     /// Stops the running job and starts this one. Errors of the request pass
     /// (as TEscapeIteration raises them); the old job is stopped all the same.
@@ -47,13 +43,16 @@ public:
     void Stop();
     bool Running() const { return m_running; }
 
+signals:
+    /// Both on this object's thread, for the current job only.
+    void TileArrived(const TTileCopy& tile);
+    void Done();
+
 private:
     void Deliver(std::uint64_t job, const TTileCopy& tile);
     void Finish(std::uint64_t job);
-    void Retire();
 
-    std::unique_ptr<TEscapeRenderer> m_renderer;
-    std::vector<std::future<void>> m_stopping;  // old renderers being cancelled and joined
+    TEscapeRenderer m_renderer;
     std::uint64_t m_job = 0;
     bool m_running = false;
 };

@@ -315,10 +315,12 @@ void TForm2::Bilder1Click()
 {
     if (!m_pictures) {
         m_pictures = new TPictureWindow(*m_workbench, this);
-        m_pictures->TypeIntoFields = [this](const TFieldEdits& edits) { TypeIntoFields(edits); };
+        connect(m_pictures, &TPictureWindow::FieldsTyped, this, &TForm2::TypeIntoFields);
         LinkLists(*m_pictures, *ListBox1, *ListBox2);
     }
-    m_pictures->Open();
+    // The lists and the banner stay in sight, also where they are still to appear.
+    const QRect lists = Panel1->geometry().united(ListBox2->geometry()).united(Panel3->geometry());
+    m_pictures->Open(lists.translated(m_client->mapToGlobal(QPoint(0, 0))));
 }
 
 QLineEdit* TForm2::NumberField(TField field) const

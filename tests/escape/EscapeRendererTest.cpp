@@ -2,11 +2,14 @@
 // it (previews first), and a cancel that stops a long job at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "../Support.h"
 #include "escape/EscapeRenderer.h"
@@ -101,6 +104,75 @@ TEST(EscapeRenderer, CancelStopsALongJobAtOnce)
     EXPECT_EQ(second, 3u);
     EXPECT_TRUE(renderer.Wait());
     EXPECT_EQ(renderer.Picture().Columns, 20);
+}
+
+TEST(EscapeRenderer, JobsInARowDeliverOnlyTheirOwnTilesInOrder)
+{
+    SeparatorScope comma(u',');
+    TEscapeRenderer renderer(3);
+    struct TSeen {
+        std::size_t ExactPixels = 0;
+        int Done = 0;
+        bool OutOfPicture = false;
+    };
+    std::mutex m;
+    std::map<std::uint64_t, TSeen> seen;
+    std::map<std::uint64_t, std::pair<int, int>> sizes;
+    std::vector<std::uint64_t> order;  // the job of every callback, as they came
+    std::set<std::uint64_t> finished;
+    auto onTile = [&](std::uint64_t job, const TTile& t) {
+        std::lock_guard lock(m);
+        order.push_back(job);
+        const auto [columns, rows] = sizes.at(job);
+        if (t.Column + t.Columns > columns || t.Row + t.Rows > rows) seen[job].OutOfPicture = true;
+        if (!t.Preview) seen[job].ExactPixels += static_cast<std::size_t>(t.Columns * t.Rows);
+    };
+    auto onDone = [&](std::uint64_t job) {
+        std::lock_guard lock(m);
+        order.push_back(job);
+        ++seen[job].Done;
+    };
+    // Wheel steps: most jobs give way to the next at once, some are stopped,
+    // every fifth runs to its end.
+    for (int i = 0; i < 40; ++i) {
+        const int columns = 40 + 7 * i;
+        const int rows = 30 + 3 * i;
+        const TPictureRequest request = Overview(columns, rows, i % 5 == 4 ? 60 : 1 << 30);
+        {
+            std::lock_guard lock(m);
+            sizes[static_cast<std::uint64_t>(i + 1)] = {columns, rows};
+        }
+        const std::uint64_t job = renderer.Start(request, onTile, onDone);
+        ASSERT_EQ(job, static_cast<std::uint64_t>(i + 1));
+        if (i % 5 == 4) {
+            ASSERT_TRUE(renderer.Wait()) << job;
+            finished.insert(job);
+            const TPicture& p = renderer.Picture();
+            ASSERT_EQ(p.Columns, columns);
+            const TEscapeIteration iteration(request);
+            for (int y = 0; y < rows; y += 13) {
+                for (int x = 0; x < columns; x += 11) ASSERT_EQ(p.At(x, y), iteration.PixelOutcome(x, y)) << job;
+            }
+        } else if (i % 7 == 3) {
+            renderer.Cancel();
+        } else if (i % 7 == 5) {
+            renderer.Abandon();
+        }
+    }
+    renderer.Cancel();
+
+    std::lock_guard lock(m);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "no callback of a job after one of a later job";
+    for (const auto& [job, s] : seen) {
+        EXPECT_FALSE(s.OutOfPicture) << job;
+        EXPECT_LE(s.Done, 1) << job;
+        if (finished.count(job)) {
+            EXPECT_EQ(s.Done, 1) << job;
+        }
+        if (s.Done == 1) {  // a job given up early may still have ended first; then it is whole
+            EXPECT_EQ(s.ExactPixels, static_cast<std::size_t>(sizes[job].first * sizes[job].second)) << job;
+        }
+    }
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,9 +22,11 @@
 #include "pictures/EscapeColours.h"
 #include "pictures/NumberLabels.h"
 #include "pictures/OrbitLayer.h"
+#include "pictures/PictureSaving.h"
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
+#include "pictures/WindowPlacement.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
@@ -92,6 +97,7 @@ private:
     static QString Text(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }  // settings of their own, not the user's
     void init()
     {
         separator = std::make_unique<test::SeparatorScope>(u',');
@@ -101,6 +107,8 @@ private slots:
         window = form->Pictures();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The pixels these tests click need full panels, whatever room the test screen left.
+        window->resize(window->sizeHint());
         window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(60);  // quick pictures
     }
     void cleanup()
@@ -118,6 +126,8 @@ private slots:
         for (const TPlanePanel* panel : {&Z(), &C()}) {
             QVERIFY(panel->width() >= 360 && panel->height() >= 360);
         }
+        // Narrow enough to stand beside the widened main window on a 1366 wide screen.
+        QVERIFY2(window->minimumWidth() <= 1366 - 939 - 8, qPrintable(QString::number(window->minimumWidth())));
         QCOMPARE(View().WindowWidth, 400);
         QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
         // The overviews: the Julia set for the default c, the Mandelbrot set for z0 = 0.
@@ -129,6 +139,42 @@ private slots:
         QVERIFY(C().Escape().ExactAt(origin.x(), origin.y())->IsInside());
         const QPoint one = PixelOf(c, 0.75L, 0.5L);
         QVERIFY(C().Escape().ExactAt(one.x(), one.y())->IsEscaped());
+    }
+
+    // On a 1366 x 768 screen the window fits beside the widened main window,
+    // else over its keys but clear of the lists and banner.
+    void placementBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("least");
+        QTest::addColumn<QRect>("expected");
+        const QRect laptop(0, 0, 1366, 768);
+        const QSize least(390, 300);
+        QTest::newRow("beside, the lists still to come") << laptop << QRect(0, 0, 400, 520) << least << QRect(931, 0, 435, 494);
+        QTest::newRow("beside the widened window") << laptop << QRect(0, 0, 939, 520) << least << QRect(947, 0, 419, 494);
+        QTest::newRow("centred: over the keys") << laptop << QRect(213, 100, 939, 520) << least << QRect(0, 100, 607, 494);
+        QTest::newRow("a dock on the left: over the keys")
+            << QRect(60, 0, 1306, 768) << QRect(60, 0, 939, 520) << least << QRect(60, 0, 394, 494);
+        QTest::newRow("a large screen: full size") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 939, 520) << least
+                                                   << QRect(947, 0, 832, 494);
+        QTest::newRow("no room anywhere: the least size in the corner")
+            << QRect(0, 0, 800, 600) << QRect(0, 0, 400, 520) << QSize(450, 300) << QRect(0, 0, 450, 300);
+    }
+    void placementBesideTheMainWindow()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, owner);
+        QFETCH(QSize, least);
+        QFETCH(QRect, expected);
+        // The lists and banner, where the main window has them once it is widened.
+        const QRect keep = QRect(402, 34, 521, 433).translated(owner.topLeft());
+        const QRect placed = PlaceBeside({screen, owner, keep, QSize(832, 494), least});
+        QCOMPARE(placed, expected);
+        if (placed.size() != least) {
+            QVERIFY(screen.contains(placed));
+            QVERIFY(!placed.intersects(keep));
+        }
     }
 
     void circleAndLatestMemberAtTheirPixels()
@@ -287,6 +333,22 @@ private slots:
         QCOMPARE(Edit("Edit3")->text(), QStringLiteral("0,2"));  // the double click wrote nothing
     }
 
+    void statusLineFollowsTheMouse()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        const QString hint = status->text();
+        const QPoint at = PixelOf(C().View(), 0, 0);  // inside
+        QMouseEvent move(QEvent::MouseMove, at, C().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&C(), &move);
+        const QString point = PointText(QStringLiteral("c"), C().Grid().Columns[static_cast<std::size_t>(at.x())],
+                                        C().Grid().Rows[static_cast<std::size_t>(at.y())]);
+        QCOMPARE(status->text(), point + QStringLiteral("   \u00B7   schwarz: Betrag \u2264 2 bis nmax=60"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&C(), &leave);
+        QCOMPARE(status->text(), hint);
+    }
+
     void labelsInTheDecimalSeparator_data()
     {
         const test::SeparatorScope comma(u',');  // the rows are made before init
@@ -362,6 +424,15 @@ private slots:
         QVERIFY(window->SaveTo(TPanelChoice::Z, good));
         const QImage saved(good);
         QCOMPARE(saved.size(), Z().size());
+    }
+
+    void saveDialogRemembersTheFolder()
+    {
+        QTemporaryDir dir;
+        RememberPictureFolder(dir.filePath(QStringLiteral("c-ebene.png")));
+        QCOMPARE(PictureFolder(), QDir(dir.path()).absolutePath());
+        RememberPictureFolder(QStringLiteral("/nonexistent-orbitula-folder/bilder.png"));
+        QCOMPARE(PictureFolder(), QString());  // a folder that is gone: the dialog's own choice
     }
 };
 

@@ -1,0 +1,34 @@
+#include "pictures/PanelOrbitCache.h"
+
+namespace orbitula {
+
+bool TPanelOrbitCache::SetOrbit(const TPoints* members, std::uint64_t generation)
+{
+    const std::size_t count = members ? members->size() : 0;
+    if (members == m_members && generation == m_generation && count == m_layerCount && m_layerValid) return false;
+    m_members = members;
+    m_generation = generation;
+    return true;
+}
+
+const TOrbitLayer& TPanelOrbitCache::Layer(const TPlaneView& view)
+{
+    if (!m_members) return m_layer;
+    if (m_layerValid && m_layerCount == m_members->size() && m_layerGeneration == m_generation && m_layerView == view) {
+        return m_layer;
+    }
+    m_layer.Draw(*m_members, view);
+    m_layerCount = m_members->size();
+    m_layerGeneration = m_generation;
+    m_layerView = view;
+    m_layerValid = true;
+    return m_layer;
+}
+
+std::int64_t TPanelOrbitCache::MemberAt(QPoint pixel, const TPlaneView& view)
+{
+    if (Empty()) return -1;
+    return Layer(view).MemberAt(pixel.x(), pixel.y());
+}
+
+}  // namespace orbitula

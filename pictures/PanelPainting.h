@@ -1,0 +1,38 @@
+// pictures/PanelPainting.h: one panel's frame, from the bottom up: the escape
+// picture, axes, then for plane z the circle, the orbit's path, dots, rings
+// and arrows, for plane c the cross; a notice on top.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include "escape/EscapeTime.h"
+#include "pictures/PlaneView.h"
+#include "workbench/SequenceStore.h"
+
+class QPainter;
+
+namespace orbitula {
+
+struct TPanelScene {
+    TPlane Plane = TPlane::Z;
+    QRect Area;
+    const TPlaneView* View = nullptr;
+    const QImage* Picture = nullptr;
+    /// Plane z: the members and their dots (both null or both set).
+    const TPoints* Members = nullptr;
+    const QImage* Dots = nullptr;
+    std::int64_t Selected = -1;
+    /// Plane c: where the cross stands.
+    std::optional<TPoint> Cross;
+    QString Notice;
+};
+
+void PaintPanel(QPainter& painter, const TPanelScene& scene);
+
+}  // namespace orbitula

@@ -1,0 +1,64 @@
+// pictures/PanelRender.h: a panel's escape picture over time. A change asks
+// for a new picture; it is made while the panel shows and stopped while it
+// hides; arriving tiles are shown a few times a second, not one paint each;
+// until they come, the old picture, moved and scaled, stands in.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include "escape/EscapeTime.h"
+#include "pictures/EscapeImage.h"
+#include "pictures/PlaneView.h"
+#include "pictures/RenderGlue.h"
+
+class QWidget;
+
+namespace orbitula {
+
+class TPanelRender : public QObject {
+    Q_OBJECT
+
+public:
+    /// Paints and watches `panel`, which owns it.
+    explicit TPanelRender(QWidget* panel);
+
+    /// The picture is out of date; Due follows soon when the panel shows.
+    void Schedule();
+    /// Starts the picture of this view (the request's grid is the view's).
+    void Render(const TPlaneView& view, const TPictureRequest& request);
+    /// The panel was shown or hidden.
+    void Shown();
+    void Hidden();
+
+    bool Done() const { return m_done; }
+    QString Notice() const { return m_notice; }
+    const TEscapeImage& Escape() const { return m_escape; }
+    void SetColouring(TColouring colouring) { m_escape.SetColouring(colouring); }
+    /// The exact outcome at a pixel of this view, or null (not yet there, or
+    /// the picture belongs to another view).
+    const TOutcome* ExactAt(QPoint pixel, const TPlaneView& view) const;
+
+signals:
+    /// Time to call Render with the panel's view.
+    void Due();
+
+private:
+    void Arrive(const TTileCopy& tile);
+    void Finish();
+
+    QWidget* m_panel;
+    TRenderGlue* m_glue;
+    TEscapeImage m_escape;
+    TPlaneView m_shownView;  // the view the escape picture belongs to
+    bool m_rendered = false;
+    bool m_done = false;
+    QString m_notice;
+    QTimer m_renderTimer;
+    QTimer m_repaintTimer;
+    QRect m_arrived;
+};
+
+}  // namespace orbitula
