@@ -31,7 +31,7 @@ done
 # Libraries found by dpkg-shlibdeps, and those it cannot see, listed by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-wine fonts-dejavu-extra qt6-translations-l10n; do
+for package in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 fonts-wine fonts-dejavu-extra qt6-translations-l10n; do
     grep -qxF "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; status=1; }
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "Version is not $version"; status=1; }
