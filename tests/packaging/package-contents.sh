@@ -20,6 +20,7 @@ for path in \
     usr/share/icons/hicolor/256x256/apps/orbitula.png \
     usr/share/icons/hicolor/scalable/apps/orbitula.svg \
     usr/share/orbitula/help/tutorial/f_you.html \
+    usr/share/orbitula/help/tutorial/handzettel-grau.png \
     usr/share/man/man1/orbitula.1.gz \
     usr/share/man/man1/orbitula-cli.1.gz \
     usr/share/doc/orbitula/copyright \
