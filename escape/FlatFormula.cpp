@@ -92,9 +92,6 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
     }
     m_result = values.back();
     m_canEvaluate = true;
-    m_squarePlusC = m_steps.size() == 2 && m_steps[0].Op == TOp::Sqr && m_steps[0].Left == kZ &&
-                    m_steps[1].Op == TOp::Add && m_steps[1].Left == m_steps[0].Out && m_steps[1].Right == kC &&
-                    m_result == m_steps[1].Out;
 }
 
 void TFlatFormula::Prepare(TComplex* places) const
@@ -105,17 +102,6 @@ void TFlatFormula::Prepare(TComplex* places) const
 void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
 {
     if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");
-    if (m_squarePlusC) {
-        // The two steps below for the commonest formula, without the walk
-        // over the places: the same operations in the same order.
-        const Ext x = z.Re;
-        const Ext y = z.Im;
-        const double squareRe = Store(x * x - y * y);
-        const double squareIm = Store(2 * x * y);
-        result.Re = Store(static_cast<Ext>(squareRe) + c.Re);
-        result.Im = Store(static_cast<Ext>(squareIm) + c.Im);
-        return;
-    }
     CopyByParts(z, places[kZ]);
     CopyByParts(c, places[kC]);
     for (const TStep& s : m_steps) {
