@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "pictures/ExportDialog.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
 #include "qtkit/AppFrame.h"
@@ -89,6 +90,10 @@ void TPictureWindow::CreateControls()
     controls->addStretch(1);
     controls->addWidget(m_resetView);
     controls->addWidget(m_save);
+    m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
+    m_export->setObjectName(QStringLiteral("ExportPicture"));
+    m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Größe und Farbe als PNG-Datei"));
+    controls->addWidget(m_export);
 
     m_z = new TPlanePanel(TPlane::Z, this);
     m_z->setObjectName(QStringLiteral("ZPlane"));
@@ -125,6 +130,19 @@ void TPictureWindow::CreateControls()
         m_c->ResetView();
     });
     connect(m_save, &QPushButton::clicked, this, [this] { ChooseAndSave(PanelUnderMouse()); });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (!m_exportDialog) {
+            m_exportDialog = new TExportDialog(
+                [this](TPlane plane) {
+                    const TPlanePanel& panel = plane == TPlane::C ? *m_c : *m_z;
+                    return TExportSource{panel.Source(), panel.View()};
+                },
+                this);
+        }
+        m_exportDialog->show();
+        m_exportDialog->raise();
+        m_exportDialog->activateWindow();
+    });
     auto* saveUnderMouse = new QAction(QStringLiteral("Bild speichern..."), this);
     saveUnderMouse->setShortcut(QKeySequence::Save);
     connect(saveUnderMouse, &QAction::triggered, this, [this] { ChooseAndSave(PanelUnderMouse()); });

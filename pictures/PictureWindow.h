@@ -20,6 +20,7 @@ class QSpinBox;
 
 namespace orbitula {
 
+class TExportDialog;
 class TPlanePanel;
 
 enum class TPanelChoice { Z, C, Both };
@@ -72,6 +73,8 @@ private:
     QCheckBox* m_blackWhite = nullptr;
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_export = nullptr;
+    TExportDialog* m_exportDialog = nullptr;  // made when first asked for
     QLabel* m_status = nullptr;
     std::uint64_t m_followedGeneration = 0;
     bool m_placed = false;
