@@ -2,16 +2,19 @@
 
 #include <QColor>
 
-#include "escape/Palettes.h"
-
 namespace orbitula {
 
 QRgb OutcomeColour(TOutcome outcome, TColouring colouring)
 {
+    // Neither of these palettes reads nmax.
+    return OutcomeColour(outcome, colouring, TPalette::Classic, 1);
+}
+
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax)
+{
     TColourScheme scheme;
-    scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite : TPalette::Classic;
-    // Neither palette reads nmax or the modulus.
-    return 0xFF000000 | OutcomeRgb(scheme, outcome, 0, 1);
+    scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite : palette;
+    return 0xFF000000 | OutcomeRgb(scheme, outcome, 0, nmax);
 }
 
 QRgb MemberColour(std::size_t n, std::size_t count)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "pictures/ExportDialog.h"
+#include "pictures/Legend.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
 #include "qtkit/AppFrame.h"
@@ -87,12 +89,22 @@ void TPictureWindow::CreateControls()
     controls->addWidget(m_nmax);
     controls->addSpacing(12);
     controls->addWidget(m_blackWhite);
+    m_palette = new QComboBox(this);
+    m_palette->setObjectName(QStringLiteral("Palette"));
+    m_palette->setToolTip(QStringLiteral("Die Farben der Schritte"));
+    for (const char* name : {"Klassisch", "Farbsehschw\u00E4che-sicher", "Graustufen"}) {
+        m_palette->addItem(QString::fromUtf8(name));
+    }
+    controls->addWidget(m_palette);
+    m_showLegend = new QCheckBox(QStringLiteral("Legende"), this);
+    m_showLegend->setObjectName(QStringLiteral("ShowLegend"));
+    controls->addWidget(m_showLegend);
     controls->addStretch(1);
     controls->addWidget(m_resetView);
     controls->addWidget(m_save);
     m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
     m_export->setObjectName(QStringLiteral("ExportPicture"));
-    m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Größe und Farbe als PNG-Datei"));
+    m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Gr\u00F6\u00DFe und Farbe als PNG-Datei"));
     controls->addWidget(m_export);
 
     m_z = new TPlanePanel(TPlane::Z, this);
@@ -117,9 +129,22 @@ void TPictureWindow::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addLayout(panels, 1);
+    m_legend = new TLegend(this);
+    m_legend->hide();
+    layout->addWidget(m_legend);
     layout->addWidget(m_status);
 
-    connect(m_nmax, &QSpinBox::valueChanged, this, [this] { Follow(); });
+    connect(m_nmax, &QSpinBox::valueChanged, this, [this] {
+        Follow();
+        m_legend->Set(AllPalettes[m_palette->currentIndex()], m_nmax->value());
+    });
+    connect(m_palette, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_z->SetPalette(AllPalettes[index]);
+        m_c->SetPalette(AllPalettes[index]);
+        m_legend->Set(AllPalettes[index], m_nmax->value());
+    });
+    connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
+    m_legend->Set(TPalette::Classic, m_nmax->value());
     connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
         const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
         m_z->SetColouring(colouring);

@@ -14,6 +14,7 @@
 #include "workbench/Workbench.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -21,6 +22,7 @@ class QSpinBox;
 namespace orbitula {
 
 class TExportDialog;
+class TLegend;
 class TPlanePanel;
 
 enum class TPanelChoice { Z, C, Both };
@@ -71,6 +73,9 @@ private:
     TPlanePanel* m_c = nullptr;
     QSpinBox* m_nmax = nullptr;
     QCheckBox* m_blackWhite = nullptr;
+    QComboBox* m_palette = nullptr;
+    QCheckBox* m_showLegend = nullptr;
+    TLegend* m_legend = nullptr;
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_export = nullptr;

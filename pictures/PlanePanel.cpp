@@ -131,6 +131,13 @@ void TPlanePanel::SetColouring(TColouring colouring)
     update();
 }
 
+void TPlanePanel::SetPalette(TPalette palette)
+{
+    m_palette = palette;
+    m_escape.SetPalette(palette, m_source.Nmax);
+    update();
+}
+
 void TPlanePanel::ResetView()
 {
     m_overview = true;
@@ -157,6 +164,7 @@ void TPlanePanel::Render()
         placeholder = QRectF(static_cast<double>(x), static_cast<double>(y),
                              static_cast<double>(scale * m_shownView.Columns()), static_cast<double>(scale * m_shownView.Rows()));
     }
+    m_escape.SetPalette(m_palette, m_source.Nmax);  // the logarithmic palettes follow nmax
     m_escape.Restart(m_view.Columns(), m_view.Rows(), m_escape.Image(), placeholder);
     m_shownView = m_view;
     m_rendered = true;

@@ -52,6 +52,7 @@ public:
     /// Plane c: where the cross stands (none when c is no number).
     void SetCross(std::optional<TPoint> c);
     void SetColouring(TColouring colouring);
+    void SetPalette(TPalette palette);
     void ResetView();
 
     TPlane Plane() const { return m_plane; }
@@ -90,6 +91,7 @@ private:
 
     TPlane m_plane;
     TPanelSource m_source;
+    TPalette m_palette = TPalette::Classic;
     TPlaneView m_view;
     TPixelGrid m_grid;
     bool m_overview = true;
