@@ -1,11 +1,19 @@
 #include "cli/PictureCommand.h"
 
-#include <cmath>
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/Json.h"
-#include "escape/EscapeRenderer.h"
+#include "cli/OutputFile.h"
+#include "cli/PngStream.h"
+#include "escape/Palettes.h"
+#include "escape/PixelGrid.h"
+#include "escape/StripRenderer.h"
+#include "escape/ViewText.h"
 #include "runtime/NumText.h"
 
 namespace orbitula::cli {
@@ -13,21 +21,32 @@ namespace orbitula::cli {
 const char* const PictureHelp =
     "  orbitula-cli [--separator X] picture [--plane c|z] [--formula F] [--z RE IM] [--c RE IM]\n"
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
-    "               [--format json|pgm]\n"
+    "               [--rows A:B] [--columns A:B] [--format json|pgm|png]\n"
+    "               [--palette classic|safe|grey|bw] [--smooth] [--inside RRGGBB]\n"
+    "               [--output FILE [--replace]]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
     "      Plane z: the pixel is z0, c is --c (default 0 0). The view is --width wide on the\n"
     "      real axis around --center, square pixels (defaults -0,7 0, 2,6, 400x400: the\n"
-    "      classic overview), nmax 100. json: {\"columns\",\"rows\" (the pixels' number texts,\n"
-    "      left to right, top to bottom),\"nmax\",\"steps\"} with the escape step per pixel,\n"
-    "      null inside, -1 where a step fails; pgm: a greyscale picture (inside black,\n"
-    "      quick escapes white, failing steps dark grey).\n";
+    "      classic overview), nmax 100. --rows A:B and --columns A:B compute only rows\n"
+    "      A..B-1 (0 at the top) and columns A..B-1 of that grid, with the very texts and\n"
+    "      steps the whole picture has there. json: {\"columns\",\"rows\" (the pixels' number\n"
+    "      texts, left to right, top to bottom),\"nmax\",\"steps\"} with the escape step per\n"
+    "      pixel, null inside, -1 where a step fails; pgm: a greyscale picture (the grey\n"
+    "      palette); png: in --palette (classic the picture window's, safe for colour-vision\n"
+    "      deficiencies, grey for print, bw the banner's two colours), the view in a text\n"
+    "      chunk \"Orbitula view\". --smooth colours by the step plus a fraction from the\n"
+    "      last modulus; --inside colours the points that stay inside (default 000000).\n"
+    "      --output writes FILE through a temporary file (an existing one only with\n"
+    "      --replace) instead of standard output.\n";
 
 namespace {
 
-constexpr long kMaxPixels = 25'000'000;  // 100 MB of outcomes
+constexpr long kMaxPixels = 100'000'000;
 constexpr long kMaxNmax = 1'000'000'000;
 constexpr long kMaxThreads = 256;
+// Pixels computed and written at a time: a few megabytes whatever the size.
+constexpr long kBandPixels = 1L << 18;
 
 [[noreturn]] void Bad(const std::string& message) { throw UsageError{message}; }
 
@@ -42,59 +61,150 @@ Size ParseSize(std::string_view text)
     if (x == std::string_view::npos) Bad("--size needs COLSxROWS, for example 800x600");
     const long columns = WholeNumber(text.substr(0, x), 1, MaxGridSide, "--size COLS");
     const long rows = WholeNumber(text.substr(x + 1), 1, MaxGridSide, "--size ROWS");
-    if (columns * rows > kMaxPixels) Bad("--size allows at most 25000000 pixels");
+    if (columns * rows > kMaxPixels) Bad("--size allows at most 100000000 pixels");
     return {static_cast<int>(columns), static_cast<int>(rows)};
 }
 
-Ext Number(std::string_view utf8) { return ParseReal(FromUtf8(utf8)); }
+struct Range {
+    long first;
+    long end;
+};
 
-void WriteJson(const TPictureRequest& request, const TPicture& picture, std::ostream& out)
+Range ParseRange(std::string_view text, const std::string& option)
 {
-    auto texts = [&out](const std::vector<std::u16string>& list) {
-        out << '[';
-        for (std::size_t i = 0; i < list.size(); ++i) out << (i ? "," : "") << JsonString(list[i]);
-        out << ']';
-    };
-    out << "{\"columns\":";
-    texts(request.Grid.Columns);
-    out << ",\"rows\":";
-    texts(request.Grid.Rows);
-    out << ",\"nmax\":" << request.Nmax << ",\"steps\":[";
-    for (int y = 0; y < picture.Rows; ++y) {
-        out << (y ? ",[" : "[");
-        for (int x = 0; x < picture.Columns; ++x) {
-            if (x) out << ',';
-            const TOutcome o = picture.At(x, y);
-            if (o.IsInside()) out << "null";
-            else if (o.IsFailed()) out << "-1";
-            else out << o.Step();
-        }
-        out << ']';
-    }
-    out << "]}\n";
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) Bad(option + " needs A:B, for example 0:100");
+    return {WholeNumber(text.substr(0, colon), 0, MaxGridSide, option + " A"),
+            WholeNumber(text.substr(colon + 1), 1, MaxGridSide, option + " B")};
 }
 
-// Inside black as the banner's "schwarz"; escaped pixels from white (by the
-// first step) to grey (at nmax), on a logarithmic scale; failing steps dark grey.
-unsigned char Grey(TOutcome o, int nmax)
+std::uint32_t ParseColour(std::string_view text)
 {
-    if (o.IsInside()) return 0;
-    if (o.IsFailed()) return 40;
-    if (o.Step() <= 1 || nmax <= 1) return 255;
-    const double t = std::log(o.Step()) / std::log(nmax);
-    return static_cast<unsigned char>(255 - std::lround(175 * t));
+    const UsageError bad{"--inside needs a colour RRGGBB, for example ffffff"};
+    if (text.size() != 6) throw bad;
+    std::uint32_t rgb = 0;
+    for (char ch : text) {
+        const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                          : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                          : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                   : -1;
+        if (digit < 0) throw bad;
+        rgb = rgb << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return rgb;
 }
 
-void WritePgm(const TPicture& picture, std::ostream& out)
-{
-    out << "P5\n" << picture.Columns << ' ' << picture.Rows << "\n255\n";
-    std::string row(static_cast<std::size_t>(picture.Columns), '\0');
-    for (int y = 0; y < picture.Rows; ++y) {
-        for (int x = 0; x < picture.Columns; ++x) {
-            row[static_cast<std::size_t>(x)] = static_cast<char>(Grey(picture.At(x, y), picture.Nmax));
-        }
-        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+enum class Format { Json, Pgm, Png };
+
+// One picture's output, fed band after band from the top.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual void Band(const TOutcome* outcomes, const double* moduli, int rows) = 0;
+    virtual void Finish() = 0;
+};
+
+class JsonWriter : public Writer {
+public:
+    JsonWriter(std::ostream& out, const TPixelGrid& grid, const TStrip& strip, int nmax) : m_out(out), m_strip(strip)
+    {
+        auto texts = [&out](const std::vector<std::u16string>& list, int first, int end) {
+            out << '[';
+            for (int i = first; i < end; ++i) {
+                out << (i > first ? "," : "") << JsonString(list[static_cast<std::size_t>(i)]);
+            }
+            out << ']';
+        };
+        out << "{\"columns\":";
+        texts(grid.Columns, strip.ColumnBegin, strip.ColumnEnd);
+        out << ",\"rows\":";
+        texts(grid.Rows, strip.RowBegin, strip.RowEnd);
+        out << ",\"nmax\":" << nmax << ",\"steps\":[";
     }
+    void Band(const TOutcome* outcomes, const double*, int rows) override
+    {
+        for (int y = 0; y < rows; ++y, ++m_row) {
+            m_out << (m_row ? ",[" : "[");
+            for (int x = 0; x < m_strip.Columns(); ++x) {
+                if (x) m_out << ',';
+                const TOutcome o = outcomes[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_strip.Columns()) +
+                                            static_cast<std::size_t>(x)];
+                if (o.IsInside()) m_out << "null";
+                else if (o.IsFailed()) m_out << "-1";
+                else m_out << o.Step();
+            }
+            m_out << ']';
+        }
+    }
+    void Finish() override { m_out << "]}\n"; }
+
+private:
+    std::ostream& m_out;
+    TStrip m_strip;
+    int m_row = 0;
+};
+
+// Rows of colours, as grey bytes (PGM) or RGB triples (PNG).
+class ImageWriter : public Writer {
+public:
+    ImageWriter(std::ostream& out, Format format, const TStrip& strip, int nmax, const TColourScheme& colours,
+                const std::string& viewText)
+        : m_out(out), m_columns(strip.Columns()), m_nmax(nmax), m_colours(colours),
+          m_grey(format == Format::Pgm)
+    {
+        m_row.resize(static_cast<std::size_t>(m_columns) * (m_grey ? 1 : 3));
+        if (m_grey) out << "P5\n" << m_columns << ' ' << strip.Rows() << "\n255\n";
+        else m_png = std::make_unique<TPngStream>(out, m_columns, strip.Rows(), ViewTextKey, viewText);
+    }
+    void Band(const TOutcome* outcomes, const double* moduli, int rows) override
+    {
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < m_columns; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(x);
+                const std::uint32_t rgb = OutcomeRgb(m_colours, outcomes[at], moduli[at], m_nmax);
+                if (m_grey) {
+                    m_row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(rgb);
+                } else {
+                    std::uint8_t* p = &m_row[3 * static_cast<std::size_t>(x)];
+                    p[0] = static_cast<std::uint8_t>(rgb >> 16);
+                    p[1] = static_cast<std::uint8_t>(rgb >> 8);
+                    p[2] = static_cast<std::uint8_t>(rgb);
+                }
+            }
+            if (m_png) m_png->WriteRow(m_row.data());
+            else m_out.write(reinterpret_cast<const char*>(m_row.data()), static_cast<std::streamsize>(m_row.size()));
+        }
+    }
+    void Finish() override
+    {
+        if (m_png) m_png->Finish();
+    }
+
+private:
+    std::ostream& m_out;
+    int m_columns;
+    int m_nmax;
+    TColourScheme m_colours;
+    bool m_grey;
+    std::vector<std::uint8_t> m_row;
+    std::unique_ptr<TPngStream> m_png;
+};
+
+void Render(const TEscapeIteration& iteration, const TStrip& strip, int threads, Writer& writer)
+{
+    const long bandRows = std::clamp<long>(kBandPixels / strip.Columns(), 1, strip.Rows());
+    const std::size_t band = static_cast<std::size_t>(bandRows) * static_cast<std::size_t>(strip.Columns());
+    std::vector<TOutcome> outcomes(band);
+    std::vector<double> moduli(band, 0.0);
+    for (int row = strip.RowBegin; row < strip.RowEnd; row += static_cast<int>(bandRows)) {
+        TStrip part = strip;
+        part.RowBegin = row;
+        part.RowEnd = std::min(strip.RowEnd, row + static_cast<int>(bandRows));
+        RenderStrip(iteration, part, threads, outcomes.data(), moduli.data());
+        writer.Band(outcomes.data(), moduli.data(), part.Rows());
+    }
+    writer.Finish();
 }
 
 }  // namespace
@@ -107,7 +217,12 @@ int RunPicture(Args& args, std::ostream& out)
     std::optional<std::string_view> width;
     Size size{400, 400};
     int threads = 0;
-    bool pgm = false;
+    Format format = Format::Json;
+    std::optional<Range> rows, columns;
+    TColourScheme colours;
+    bool coloured = false;
+    std::optional<std::string> output;
+    bool replace = false;
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -130,16 +245,40 @@ int RunPicture(Args& args, std::ostream& out)
             request.Nmax = static_cast<int>(WholeNumber(args.Take("--nmax needs N"), 1, kMaxNmax, "--nmax"));
         } else if (option == "--threads") {
             threads = static_cast<int>(WholeNumber(args.Take("--threads needs K"), 1, kMaxThreads, "--threads"));
+        } else if (option == "--rows") {
+            rows = ParseRange(args.Take("--rows needs A:B"), "--rows");
+        } else if (option == "--columns") {
+            columns = ParseRange(args.Take("--columns needs A:B"), "--columns");
         } else if (option == "--format") {
-            const std::string_view format = args.Take("--format needs json or pgm");
-            if (format == "pgm") pgm = true;
-            else if (format != "json") Bad("--format needs json or pgm");
+            const std::string_view name = args.Take("--format needs json, pgm or png");
+            if (name == "json") format = Format::Json;
+            else if (name == "pgm") format = Format::Pgm;
+            else if (name == "png") format = Format::Png;
+            else Bad("--format needs json, pgm or png");
+        } else if (option == "--palette") {
+            const auto named = PaletteNamed(args.Take("--palette needs classic, safe, grey or bw"));
+            if (!named) Bad("--palette needs classic, safe, grey or bw");
+            colours.Palette = *named;
+            coloured = true;
+        } else if (option == "--inside") {
+            colours.Inside = ParseColour(args.Take("--inside needs RRGGBB"));
+            coloured = true;
+        } else if (option == "--smooth") {
+            colours.Smooth = true;
+        } else if (option == "--output") {
+            output = std::string(args.Take("--output needs FILE"));
+        } else if (option == "--replace") {
+            replace = true;
         } else {
             Bad("picture: unexpected argument " + JsonString(option));
         }
     }
     if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
     if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
+    if (coloured && format != Format::Png) Bad("--palette and --inside colour a picture of --format png");
+    if (colours.Smooth && format == Format::Json) Bad("--smooth colours a picture of --format pgm or png");
+    if (replace && !output) Bad("--replace goes with --output FILE");
+    if (format == Format::Pgm) colours.Palette = TPalette::Grey;
     if (start.zRe) {
         request.StartRe = *start.zRe;
         request.StartIm = *start.zIm;
@@ -149,16 +288,61 @@ int RunPicture(Args& args, std::ostream& out)
         request.CIm = *start.cIm;
     }
 
-    // The classic overview, real [-2; 0,6] x imaginary [-1,3; 1,3] when square.
-    const Ext re = center ? Number(center->first) : -0.7L;
-    const Ext im = center ? Number(center->second) : 0;
-    const Ext w = width ? Number(*width) : 2.6L;
-    request.Grid = MakePixelGrid(re, im, w, size.columns, size.rows);
+    TStrip strip{0, size.rows, 0, size.columns};
+    if (rows) {
+        if (rows->first >= rows->end || rows->end > size.rows) {
+            Bad("--rows A:B needs A < B <= " + std::to_string(size.rows) + ", the picture's rows");
+        }
+        strip.RowBegin = static_cast<int>(rows->first);
+        strip.RowEnd = static_cast<int>(rows->end);
+    }
+    if (columns) {
+        if (columns->first >= columns->end || columns->end > size.columns) {
+            Bad("--columns A:B needs A < B <= " + std::to_string(size.columns) + ", the picture's columns");
+        }
+        strip.ColumnBegin = static_cast<int>(columns->first);
+        strip.ColumnEnd = static_cast<int>(columns->end);
+    }
 
-    const TPicture picture = RenderPicture(request, threads);
-    if (pgm) WritePgm(picture, out);
-    else WriteJson(request, picture, out);
-    out.flush();
+    // The classic overview, real [-2; 0,6] x imaginary [-1,3; 1,3] when square.
+    TViewDescription view;
+    view.CenterRe = center ? FromUtf8(center->first) : FormatReal(-0.7L);
+    view.CenterIm = center ? FromUtf8(center->second) : FormatReal(0);
+    view.Width = width ? FromUtf8(*width) : FormatReal(2.6L);
+    request.Grid = MakePixelGrid(center ? ParseReal(view.CenterRe) : -0.7L, center ? ParseReal(view.CenterIm) : 0,
+                                 width ? ParseReal(view.Width) : 2.6L, size.columns, size.rows);
+    const TEscapeIteration iteration(request);
+
+    view.Formula = request.Formula;
+    view.Plane = request.Plane;
+    view.StartRe = request.StartRe;
+    view.StartIm = request.StartIm;
+    view.CRe = request.CRe;
+    view.CIm = request.CIm;
+    view.Columns = size.columns;
+    view.Rows = size.rows;
+    view.Nmax = request.Nmax;
+    view.Colours = colours;
+
+    auto write = [&](std::ostream& to) {
+        std::unique_ptr<Writer> writer;
+        if (format == Format::Json) writer = std::make_unique<JsonWriter>(to, request.Grid, strip, request.Nmax);
+        else writer = std::make_unique<ImageWriter>(to, format, strip, request.Nmax, colours, ViewText(view));
+        Render(iteration, strip, threads, *writer);
+        to.flush();
+    };
+    if (!output) {
+        write(out);
+        return 0;
+    }
+    TOutputFile file(*output, replace);
+    try {
+        write(file.Stream());
+    } catch (const std::runtime_error&) {
+        throw FileError{file.WriteFailure()};
+    }
+    if (!file.Stream()) throw FileError{file.WriteFailure()};
+    file.Commit();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "cli/Args.h"
 #include "cli/Json.h"
+#include "cli/OutputFile.h"
 #include "cli/PathJson.h"
 #include "cli/PictureCommand.h"
 #include "cli/Script.h"
@@ -240,6 +241,10 @@ int main(int argc, char** argv)
 {
     try {
         return Run(argc, argv);
+    } catch (const cli::FileError& e) {
+        std::fflush(stdout);
+        std::cerr << "orbitula-cli: " << e.what << '\n';
+        return 1;
     } catch (const UsageError& e) {
         std::fflush(stdout);
         std::cerr << "orbitula-cli: " << e.what << " (see orbitula-cli --help)\n";

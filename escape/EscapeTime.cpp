@@ -1,6 +1,7 @@
 #include "escape/EscapeTime.h"
 
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 
 #include "complex/Modulus.h"
@@ -85,6 +86,7 @@ struct TEscapeIteration::TOrbit {
     TComplex Saved{};
     long long NextSave = 1;
     int N = 0;
+    double LastModulus = 0;  // of the member that escaped
     TComplex* Places = nullptr;
 };
 
@@ -94,11 +96,14 @@ bool TEscapeIteration::Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOut
     // double range (or a modulus beyond the extended range) lies beyond 2 too,
     // so every start that passes here stores without overflow.
     try {
-        if (Modulus(z0Re, z0Im) > 2) {
+        const Ext modulus = Modulus(z0Re, z0Im);
+        if (modulus > 2) {
+            orbit.LastModulus = static_cast<double>(modulus);
             outcome = TOutcome::Escaped(0);
             return false;
         }
     } catch (const ArithmeticError&) {
+        orbit.LastModulus = INFINITY;
         outcome = TOutcome::Escaped(0);
         return false;
     }
@@ -129,6 +134,8 @@ bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
         return true;
     }
     if (ModulusExceedsTwo(r.Re, r.Im)) {
+        orbit.LastModulus = static_cast<double>(
+            std::sqrt(static_cast<Ext>(r.Re) * r.Re + static_cast<Ext>(r.Im) * r.Im));
         outcome = TOutcome::Escaped(n);
         return true;
     }
@@ -180,7 +187,7 @@ TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const st
 }
 
 void TEscapeIteration::RowOutcomes(int row, int column, int count, TOutcome* outcomes,
-                                   const std::atomic<bool>* cancel) const
+                                   const std::atomic<bool>* cancel, double* lastModuli) const
 {
     // Two orbits advance side by side: each step waits mostly on its own
     // previous step, so the processor works on the other one meanwhile.
@@ -203,6 +210,7 @@ void TEscapeIteration::RowOutcomes(int row, int column, int count, TOutcome* out
                 pixel[lane] = k;
                 return;
             }
+            if (lastModuli && outcomes[k].IsEscaped()) lastModuli[k] = orbits[lane].LastModulus;
         }
         pixel[lane] = -1;
     };
@@ -212,7 +220,11 @@ void TEscapeIteration::RowOutcomes(int row, int column, int count, TOutcome* out
         for (int lane = 0; lane < kLanes; ++lane) {
             if (pixel[lane] < 0) continue;
             any = true;
-            if (Advance(orbits[lane], outcomes[pixel[lane]])) fill(lane);
+            if (Advance(orbits[lane], outcomes[pixel[lane]])) {
+                const int k = pixel[lane];
+                if (lastModuli && outcomes[k].IsEscaped()) lastModuli[k] = orbits[lane].LastModulus;
+                fill(lane);
+            }
         }
         if (!any) return;
         if (cancel && round % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return;

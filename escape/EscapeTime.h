@@ -106,9 +106,12 @@ public:
 
     /// The outcomes of `count` pixels of a row from `column` on, into
     /// outcomes[0 .. count), as PixelOutcome gives them, but faster. A set
-    /// cancel flag ends it early, leaving the rest unspecified.
-    void RowOutcomes(int row, int column, int count, TOutcome* outcomes,
-                     const std::atomic<bool>* cancel = nullptr) const;
+    /// cancel flag ends it early, leaving the rest unspecified. With
+    /// lastModuli, an escaping pixel's entry there is the modulus of the
+    /// member that escaped (the start's for step 0, infinity beyond the
+    /// extended range), for the smooth colouring; other entries stay as they are.
+    void RowOutcomes(int row, int column, int count, TOutcome* outcomes, const std::atomic<bool>* cancel = nullptr,
+                     double* lastModuli = nullptr) const;
 
 private:
     struct TOrbit;

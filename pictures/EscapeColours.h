@@ -5,6 +5,7 @@
 #include <QRgb>
 
 #include "escape/EscapeTime.h"
+#include "escape/Palettes.h"
 
 namespace orbitula {
 
@@ -17,6 +18,8 @@ enum class TColouring {
 inline constexpr QRgb FailedColour = 0xFF9A9A9A;
 
 QRgb OutcomeColour(TOutcome outcome, TColouring colouring);
+/// The steps colouring in another palette (Palettes.h); nmax scales the logarithmic ones.
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax);
 
 /// Member n of `count`: from green (the start) over yellow to red (the latest).
 QRgb MemberColour(std::size_t n, std::size_t count);

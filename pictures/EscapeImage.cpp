@@ -61,6 +61,19 @@ void TEscapeImage::SetColouring(TColouring colouring)
 {
     if (colouring == m_colouring) return;
     m_colouring = colouring;
+    Repaint();
+}
+
+void TEscapeImage::SetPalette(TPalette palette, int nmax)
+{
+    if (palette == m_palette && nmax == m_nmax) return;
+    m_palette = palette;
+    m_nmax = nmax;
+    Repaint();
+}
+
+void TEscapeImage::Repaint()
+{
     if (m_grey) return;
     for (int y = 0; y < m_image.height(); ++y) {
         for (int x = 0; x < m_image.width(); ++x) {
@@ -79,7 +92,7 @@ const TOutcome* TEscapeImage::ExactAt(int x, int y) const
 
 void TEscapeImage::Paint(int x, int y, TOutcome outcome)
 {
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = OutcomeColour(outcome, m_colouring);
+    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = OutcomeColour(outcome, m_colouring, m_palette, m_nmax);
 }
 
 }  // namespace orbitula

@@ -21,6 +21,8 @@ public:
     /// A preview never covers pixels whose exact outcome is already there.
     void Apply(const TTileCopy& tile);
     void SetColouring(TColouring colouring);
+    /// The palette of the steps colouring; nmax scales the logarithmic ones.
+    void SetPalette(TPalette palette, int nmax);
 
     const QImage& Image() const { return m_image; }
     TColouring Colouring() const { return m_colouring; }
@@ -49,7 +51,11 @@ private:
     std::size_t m_failedCount = 0;
     std::size_t m_evaluatedCount = 0;
     bool m_grey = false;
+    void Repaint();
+
     TColouring m_colouring = TColouring::Steps;
+    TPalette m_palette = TPalette::Classic;
+    int m_nmax = 1000;
 };
 
 }  // namespace orbitula

@@ -47,6 +47,7 @@ void TPanelRender::Render(const TPlaneView& view, const TPictureRequest& request
         placeholder = QRectF(static_cast<double>(x), static_cast<double>(y),
                              static_cast<double>(scale * m_shownView.Columns()), static_cast<double>(scale * m_shownView.Rows()));
     }
+    m_escape.SetPalette(m_palette, request.Nmax);  // the logarithmic palettes follow nmax
     m_escape.Restart(view.Columns(), view.Rows(), m_escape.Image(), placeholder);
     m_shownView = view;
     m_rendered = true;

@@ -37,6 +37,12 @@ public:
     QString Notice() const { return m_notice; }
     const TEscapeImage& Escape() const { return m_escape; }
     void SetColouring(TColouring colouring) { m_escape.SetColouring(colouring); }
+    /// The palette of the steps colouring; nmax scales the logarithmic ones.
+    void SetPalette(TPalette palette, int nmax)
+    {
+        m_palette = palette;
+        m_escape.SetPalette(palette, nmax);
+    }
     /// The exact outcome at a pixel of this view, or null (not yet there, or
     /// the picture belongs to another view).
     const TOutcome* ExactAt(QPoint pixel, const TPlaneView& view) const;
@@ -52,6 +58,7 @@ private:
     QWidget* m_panel;
     TRenderGlue* m_glue;
     TEscapeImage m_escape;
+    TPalette m_palette = TPalette::Classic;
     TPlaneView m_shownView;  // the view the escape picture belongs to
     bool m_rendered = false;
     bool m_done = false;

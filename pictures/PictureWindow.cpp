@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "pictures/ExportDialog.h"
+#include "pictures/Legend.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
 #include "pictures/WindowPlacement.h"
@@ -82,14 +85,31 @@ void TPictureWindow::CreateControls()
     m_save->setObjectName(QStringLiteral("SavePicture"));
     m_save->setToolTip(QStringLiteral("Beide Bilder nebeneinander; Strg+S speichert das Bild unter der Maus"));
 
+    m_palette = new QComboBox(this);
+    m_palette->setObjectName(QStringLiteral("Palette"));
+    m_palette->setToolTip(QStringLiteral("Die Farben der Schritte"));
+    for (const char* name : {"Klassisch", "Farbsehschw\u00E4che-sicher", "Graustufen"}) {
+        m_palette->addItem(QString::fromUtf8(name));
+    }
+    m_showLegend = new QCheckBox(QStringLiteral("Legende"), this);
+    m_showLegend->setObjectName(QStringLiteral("ShowLegend"));
+    m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
+    m_export->setObjectName(QStringLiteral("ExportPicture"));
+    m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Gr\u00F6\u00DFe und Farbe als PNG-Datei"));
+
     m_upperControls = new QHBoxLayout;
     m_upperControls->addWidget(nmaxLabel);
     m_upperControls->addWidget(m_nmax);
     m_upperControls->addSpacing(12);
     m_upperControls->addWidget(m_blackWhite);
+    m_upperControls->addWidget(m_palette);
+    m_upperControls->addWidget(m_showLegend);
     m_upperControls->addStretch(1);
     m_upperControls->addWidget(m_resetView);
     m_upperControls->addWidget(m_save);
+    m_upperControls->addWidget(m_export);
+    m_middleControls = new QHBoxLayout;
+    m_middleControls->addStretch(1);
     m_lowerControls = new QHBoxLayout;
     m_lowerControls->addStretch(1);
 
@@ -114,11 +134,25 @@ void TPictureWindow::CreateControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_upperControls);
+    layout->addLayout(m_middleControls);
     layout->addLayout(m_lowerControls);
     layout->addLayout(panels, 1);
+    m_legend = new TLegend(this);
+    m_legend->hide();
+    layout->addWidget(m_legend);
     layout->addWidget(m_status);
 
-    connect(m_nmax, &QSpinBox::valueChanged, this, [this] { Follow(); });
+    connect(m_nmax, &QSpinBox::valueChanged, this, [this] {
+        Follow();
+        m_legend->Set(AllPalettes[m_palette->currentIndex()], m_nmax->value());
+    });
+    connect(m_palette, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_z->SetPalette(AllPalettes[index]);
+        m_c->SetPalette(AllPalettes[index]);
+        m_legend->Set(AllPalettes[index], m_nmax->value());
+    });
+    connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
+    m_legend->Set(TPalette::Classic, m_nmax->value());
     connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
         const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
         m_z->SetColouring(colouring);
@@ -129,6 +163,19 @@ void TPictureWindow::CreateControls()
         m_c->ResetView();
     });
     connect(m_save, &QPushButton::clicked, this, [this] { ChooseAndSave(PanelUnderMouse()); });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (!m_exportDialog) {
+            m_exportDialog = new TExportDialog(
+                [this](TPlane plane) {
+                    const TPlanePanel& panel = plane == TPlane::C ? *m_c : *m_z;
+                    return TExportSource{panel.Source(), panel.View()};
+                },
+                this);
+        }
+        m_exportDialog->show();
+        m_exportDialog->raise();
+        m_exportDialog->activateWindow();
+    });
     auto* saveUnderMouse = new QAction(QStringLiteral("Bild speichern..."), this);
     saveUnderMouse->setShortcut(QKeySequence::Save);
     connect(saveUnderMouse, &QAction::triggered, this, [this] { ChooseAndSave(PanelUnderMouse()); });
@@ -161,16 +208,22 @@ void TPictureWindow::CreateControls()
     setMinimumSize(least);
 }
 
-void TPictureWindow::ArrangeControls(bool twoRows)
+void TPictureWindow::ArrangeControls(bool narrow)
 {
-    if (twoRows == m_twoRows) return;
-    m_twoRows = twoRows;
-    QBoxLayout* from = twoRows ? m_upperControls : m_lowerControls;
-    QBoxLayout* to = twoRows ? m_lowerControls : m_upperControls;
-    for (QWidget* button : {static_cast<QWidget*>(m_resetView), static_cast<QWidget*>(m_save)}) {
-        from->removeWidget(button);
-        to->addWidget(button);
-    }
+    if (narrow == m_twoRows) return;
+    m_twoRows = narrow;
+    // Narrow: the colours in a second row, the buttons in a third.
+    const auto move = [narrow, this](std::initializer_list<QWidget*> widgets, QBoxLayout* row, int at) {
+        for (QWidget* widget : widgets) {
+            (narrow ? m_upperControls : row)->removeWidget(widget);
+            if (narrow) row->addWidget(widget);
+        }
+        if (!narrow) {
+            for (QWidget* widget : widgets) m_upperControls->insertWidget(at++, widget);
+        }
+    };
+    move({m_palette, m_showLegend}, m_middleControls, 4);
+    move({m_resetView, m_save, m_export}, m_lowerControls, 7);
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent* event)

@@ -15,12 +15,15 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 namespace orbitula {
 
+class TExportDialog;
+class TLegend;
 class TPlanePanel;
 
 enum class TPanelChoice { Z, C, Both };
@@ -66,7 +69,7 @@ protected:
 private:
     void CreateControls();
     void PlaceBesideOwner(const QRect& keepVisible);
-    void ArrangeControls(bool twoRows);
+    void ArrangeControls(bool narrow);
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
     void ShowStatus(const QString& text);
@@ -77,10 +80,16 @@ private:
     TPlanePanel* m_c = nullptr;
     QSpinBox* m_nmax = nullptr;
     QCheckBox* m_blackWhite = nullptr;
+    QComboBox* m_palette = nullptr;
+    QCheckBox* m_showLegend = nullptr;
+    TLegend* m_legend = nullptr;
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_export = nullptr;
+    TExportDialog* m_exportDialog = nullptr;  // made when first asked for
     QLabel* m_status = nullptr;
     QBoxLayout* m_upperControls = nullptr;
+    QBoxLayout* m_middleControls = nullptr;
     QBoxLayout* m_lowerControls = nullptr;
     bool m_twoRows = false;
     int m_oneRowWidth = 0;  // the narrowest the window is with the controls in one row

@@ -101,6 +101,12 @@ void TPlanePanel::SetColouring(TColouring colouring)
     update();
 }
 
+void TPlanePanel::SetPalette(TPalette palette)
+{
+    m_render->SetPalette(palette, m_source.Nmax);
+    update();
+}
+
 void TPlanePanel::ResetView()
 {
     m_overview = true;

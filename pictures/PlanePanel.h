@@ -48,6 +48,7 @@ public:
     /// Plane c: where the cross stands (none when c is no number).
     void SetCross(std::optional<TPoint> c);
     void SetColouring(TColouring colouring);
+    void SetPalette(TPalette palette);
     void ResetView();
 
     TPlane Plane() const { return m_plane; }

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config            # toolchain
     libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
+    libpng-dev                                  # orbitula-cli's PNG pictures
     qt6-base-dev libgl-dev                       # the window
     qt6-translations-l10n                        # Qt's own texts (menus, file dialog) in German
     xvfb xauth fonts-wine fonts-dejavu-extra     # headless window tests, screenshot, Tahoma metrics, bold face

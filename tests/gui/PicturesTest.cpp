@@ -110,6 +110,9 @@ private slots:
         // The pixels these tests click need full panels, whatever room the test screen left.
         window->resize(window->sizeHint());
         window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(60);  // quick pictures
+        // The controls may rearrange after the resize; the panels' grids settle with the layout.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 30000);
     }
     void cleanup()
     {

@@ -20,6 +20,7 @@ for path in \
     usr/share/icons/hicolor/256x256/apps/orbitula.png \
     usr/share/icons/hicolor/scalable/apps/orbitula.svg \
     usr/share/orbitula/help/tutorial/f_you.html \
+    usr/share/orbitula/help/tutorial/handzettel-grau.png \
     usr/share/man/man1/orbitula.1.gz \
     usr/share/man/man1/orbitula-cli.1.gz \
     usr/share/doc/orbitula/copyright \
@@ -31,7 +32,7 @@ done
 # Libraries found by dpkg-shlibdeps, and those it cannot see, listed by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-wine fonts-dejavu-extra qt6-translations-l10n; do
+for package in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 fonts-wine fonts-dejavu-extra qt6-translations-l10n; do
     grep -qxF "$package" <<<"$names" || { echo "Depends lacks $package: $depends"; status=1; }
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "Version is not $version"; status=1; }

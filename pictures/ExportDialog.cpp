@@ -1,0 +1,282 @@
+#include "pictures/ExportDialog.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cli/OutputFile.h"
+#include "cli/PngExport.h"
+#include "escape/Palettes.h"
+#include "escape/PixelGrid.h"
+#include "escape/ViewText.h"
+#include "qtkit/AppFrame.h"
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+constexpr long long kMaxPixels = 100'000'000;
+
+QString Duration(double seconds)
+{
+    const long long s = static_cast<long long>(seconds + 0.5);
+    if (s < 60) return QStringLiteral("%1 s").arg(s);
+    if (s < 3600) return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60);
+    return QStringLiteral("%1 h %2 min").arg(s / 3600).arg(s % 3600 / 60);
+}
+
+}  // namespace
+
+TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWidget* parent)
+    : QDialog(parent), m_sourceOf(std::move(sourceOf))
+{
+    setObjectName(QStringLiteral("ExportDialog"));
+    setWindowTitle(QStringLiteral("Bild exportieren"));
+    setModal(false);  // both windows stay usable while it renders
+
+    m_plane = new QComboBox(this);
+    m_plane->setObjectName(QStringLiteral("ExportPlane"));
+    m_plane->addItem(QStringLiteral("c-Ebene"));
+    m_plane->addItem(QStringLiteral("z-Ebene"));
+    auto side = [this](const char* name, int value) {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(1, MaxGridSide);
+        box->setValue(value);
+        box->setGroupSeparatorShown(false);
+        return box;
+    };
+    m_columns = side("ExportColumns", 3000);
+    m_rows = side("ExportRows", 2000);
+    m_nmax = new QSpinBox(this);
+    m_nmax->setObjectName(QStringLiteral("ExportNmax"));
+    m_nmax->setRange(1, 1000000);
+    m_nmax->setValue(1000);
+    m_nmax->setGroupSeparatorShown(false);
+    m_palette = new QComboBox(this);
+    m_palette->setObjectName(QStringLiteral("ExportPalette"));
+    m_palette->addItem(QStringLiteral("Klassisch (wie im Fenster)"));
+    m_palette->addItem(QStringLiteral("Farbsehschw\u00E4che-sicher (Blau bis Gelb)"));
+    m_palette->addItem(QStringLiteral("Graustufen (zum Drucken)"));
+    m_palette->addItem(QStringLiteral("Schwarz/wei\u00DF"));
+    m_smooth = new QCheckBox(QStringLiteral("stufenlos"), this);
+    m_smooth->setObjectName(QStringLiteral("ExportSmooth"));
+    m_pixels = new QLabel(this);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    m_left = new QLabel(this);
+    m_left->setObjectName(QStringLiteral("ExportTimeLeft"));
+    m_start = new QPushButton(QStringLiteral("Exportieren..."), this);
+    m_start->setObjectName(QStringLiteral("ExportStart"));
+    m_cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("ExportCancel"));
+    m_cancel->setEnabled(false);
+
+    auto* size = new QHBoxLayout;
+    size->addWidget(m_columns);
+    size->addWidget(new QLabel(QStringLiteral("\u00D7"), this));
+    size->addWidget(m_rows);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Bild:"), m_plane);
+    form->addRow(QStringLiteral("Gr\u00F6\u00DFe (Bildpunkte):"), size);
+    form->addRow(QString(), m_pixels);
+    form->addRow(QStringLiteral("nmax:"), m_nmax);
+    form->addRow(QStringLiteral("Farben:"), m_palette);
+    form->addRow(QString(), m_smooth);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Mitte und Breite der Ansicht bleiben, die H\u00F6he folgt der Gr\u00F6\u00DFe."),
+                                 this));
+    layout->addLayout(form);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_left);
+    layout->addLayout(buttons);
+
+    m_poll = new QTimer(this);
+    m_poll->setInterval(200);
+    connect(m_poll, &QTimer::timeout, this, [this] { Poll(); });
+    connect(m_start, &QPushButton::clicked, this, [this] { Start(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(m_columns, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
+    connect(m_rows, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
+    UpdatePixels();
+}
+
+TExportDialog::~TExportDialog()
+{
+    if (m_job) m_job->Cancel = true;
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void TExportDialog::UpdatePixels()
+{
+    const long long pixels = static_cast<long long>(m_columns->value()) * m_rows->value();
+    m_pixels->setText(pixels > kMaxPixels
+                          ? QStringLiteral("%L1 Bildpunkte: h\u00F6chstens 100 Millionen").arg(pixels)
+                          : QStringLiteral("%L1 Bildpunkte").arg(pixels));
+    m_start->setEnabled(!Running() && pixels <= kMaxPixels);
+}
+
+void TExportDialog::ShowFailure(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ExportError"));
+    box.exec();
+}
+
+void TExportDialog::Start()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Bild exportieren"), QStringLiteral("bild.png"),
+                                                QStringLiteral("PNG-Bilder (*.png)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    StartTo(path);
+}
+
+bool TExportDialog::StartTo(const QString& path)
+{
+    if (Running()) return false;
+    const TPlane plane = m_plane->currentIndex() == 0 ? TPlane::C : TPlane::Z;
+    const TExportSource source = m_sourceOf(plane);
+    const int columns = m_columns->value();
+    const int rows = m_rows->value();
+    if (static_cast<long long>(columns) * rows > kMaxPixels) return false;
+
+    TPictureRequest request;
+    request.Formula = source.Source.Formula;
+    request.Plane = plane;
+    request.Nmax = m_nmax->value();
+    (plane == TPlane::C ? request.StartRe : request.CRe) = source.Source.Re;
+    (plane == TPlane::C ? request.StartIm : request.CIm) = source.Source.Im;
+    const Ext width = source.View.Pixel() * source.View.Columns();
+    try {
+        request.Grid = TPlaneView(source.View.Centre(), width / columns, columns, rows).Grid();
+        m_iteration = std::make_unique<TEscapeIteration>(request);
+    } catch (const std::exception&) {
+        ShowFailure(QStringLiteral("Diese Ansicht l\u00E4sst sich in dieser Gr\u00F6\u00DFe nicht rechnen: Die Bildpunkte "
+                                   "bekommen keine verschiedenen Zahlen, oder ein Zahlenfeld enth\u00E4lt keine Zahl."));
+        return false;
+    }
+
+    TViewDescription view;
+    view.Formula = request.Formula;
+    view.Plane = plane;
+    view.StartRe = request.StartRe;
+    view.StartIm = request.StartIm;
+    view.CRe = request.CRe;
+    view.CIm = request.CIm;
+    view.CenterRe = FormatReal(source.View.Centre().Re);
+    view.CenterIm = FormatReal(source.View.Centre().Im);
+    view.Width = FormatReal(width);
+    view.Columns = columns;
+    view.Rows = rows;
+    view.Nmax = request.Nmax;
+    view.Colours.Palette = AllPalettes[m_palette->currentIndex()];
+    view.Colours.Smooth = m_smooth->isChecked();
+
+    m_path = path;
+    m_totalRows = rows;
+    m_written = false;
+    m_failure.reset();
+    m_job = std::make_unique<cli::TExportProgress>();
+    m_workerDone = false;
+    m_began = std::chrono::steady_clock::now();
+    const std::string target = path.toStdString();
+    m_worker = std::thread([this, view, target] {
+        try {
+            m_written = cli::ExportPng(*m_iteration, view, target, *m_job);
+        } catch (const cli::FileError& e) {
+            m_failure = e.what;
+        } catch (const std::exception&) {
+            m_failure = "Das Bild lie\u00DF sich nicht schreiben.";
+        }
+        m_workerDone = true;
+    });
+    m_start->setEnabled(false);
+    m_cancel->setEnabled(true);
+    m_progress->setValue(0);
+    m_left->setText(QStringLiteral("Wird gerechnet..."));
+    m_poll->start();
+    return true;
+}
+
+void TExportDialog::Poll()
+{
+    if (m_workerDone) {
+        Finish();
+        return;
+    }
+    const int done = m_job->RowsDone.load();
+    m_progress->setValue(static_cast<int>(1000LL * done / std::max(1, m_totalRows)));
+    if (done > 0) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
+        m_left->setText(QStringLiteral("noch etwa %1").arg(Duration(elapsed * (m_totalRows - done) / done)));
+    }
+}
+
+void TExportDialog::Cancel()
+{
+    if (!Running()) return;
+    m_job->Cancel = true;
+    m_worker.join();  // the renderer stops within milliseconds
+    Finish();
+}
+
+void TExportDialog::Finish()
+{
+    m_poll->stop();
+    if (m_worker.joinable()) m_worker.join();
+    m_cancel->setEnabled(false);
+    UpdatePixels();
+    if (m_written) {
+        m_progress->setValue(1000);
+        m_left->setText(QStringLiteral("Gespeichert: %1").arg(QFileInfo(m_path).fileName()));
+    } else {
+        m_progress->setValue(0);
+        m_left->setText(m_failure ? QStringLiteral("Nicht gespeichert.")
+                                  : QStringLiteral("Abgebrochen, keine Datei geschrieben."));
+        if (m_failure) ShowFailure(QString::fromStdString(*m_failure));
+    }
+}
+
+void TExportDialog::showEvent(QShowEvent* event)
+{
+    // The plane's nmax and, at the chosen width, its panel's aspect.
+    if (!Running()) {
+        const TExportSource source = m_sourceOf(m_plane->currentIndex() == 0 ? TPlane::C : TPlane::Z);
+        m_nmax->setValue(source.Source.Nmax);
+        if (source.View.Columns() > 0) {
+            m_rows->setValue(std::clamp(static_cast<int>(static_cast<long long>(m_columns->value()) *
+                                                         source.View.Rows() / source.View.Columns()),
+                                        1, MaxGridSide));
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void TExportDialog::closeEvent(QCloseEvent* event)
+{
+    Cancel();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace orbitula

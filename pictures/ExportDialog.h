@@ -1,0 +1,88 @@
+// pictures/ExportDialog.h: "Bild exportieren...": one plane's view as a PNG
+// of any size (up to 16384 a side and 100 million pixels), computed in the
+// background strip by strip, with its progress, the time left and
+// "Abbrechen". The view's centre and real width stay; the height follows the
+// chosen size with square pixels.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <QDialog>
+
+#include "escape/EscapeTime.h"
+#include "pictures/PlanePanel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace orbitula {
+
+namespace cli {
+struct TExportProgress;
+}
+
+/// What a panel shows: its source and its view.
+struct TExportSource {
+    TPanelSource Source;
+    TPlaneView View;
+};
+
+class TExportDialog : public QDialog {
+public:
+    /// sourceOf gives the current view of a plane when the export starts.
+    TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWidget* parent);
+    ~TExportDialog() override;
+
+    /// Starts an export to path (no file dialog): for tests and the button.
+    bool StartTo(const QString& path);
+    bool Running() const { return m_worker.joinable(); }
+    void Cancel();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Start();
+    void Poll();
+    void Finish();
+    void UpdatePixels();
+    void ShowFailure(const QString& text);
+
+    std::function<TExportSource(TPlane)> m_sourceOf;
+    QComboBox* m_plane = nullptr;
+    QSpinBox* m_columns = nullptr;
+    QSpinBox* m_rows = nullptr;
+    QSpinBox* m_nmax = nullptr;
+    QComboBox* m_palette = nullptr;
+    QCheckBox* m_smooth = nullptr;
+    QLabel* m_pixels = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_left = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QTimer* m_poll = nullptr;
+
+    std::unique_ptr<TEscapeIteration> m_iteration;
+    std::unique_ptr<cli::TExportProgress> m_job;
+    std::thread m_worker;
+    std::atomic<bool> m_workerDone{false};
+    bool m_written = false;
+    std::optional<std::string> m_failure;
+    QString m_path;
+    int m_totalRows = 0;
+    std::chrono::steady_clock::time_point m_began;
+};
+
+}  // namespace orbitula

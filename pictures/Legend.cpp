@@ -1,0 +1,56 @@
+#include "pictures/Legend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+namespace orbitula {
+
+TLegend::TLegend(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Legend"));
+    setMinimumHeight(34);
+    setToolTip(QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
+                              "schwarz: bis nmax h\u00F6chstens 2"));
+}
+
+void TLegend::Set(TPalette palette, int nmax)
+{
+    m_palette = palette;
+    m_nmax = std::max(1, nmax);
+    update();
+}
+
+void TLegend::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int left = 4;
+    const int width = std::max(1, this->width() - 8);
+    const int barHeight = 14;
+    // Steps on a logarithmic axis, 1 at the left, nmax at the right, as the
+    // many quick escapes take most of a picture.
+    const double span = std::log(static_cast<double>(m_nmax));
+    auto stepAt = [&](int x) { return span > 0 ? std::exp(span * x / width) : 1.0; };
+    for (int x = 0; x < width; ++x) {
+        const double step = std::round(stepAt(x));
+        painter.setPen(QColor::fromRgb(0xFF000000 | EscapeRgb(m_palette, step, m_nmax)));
+        painter.drawLine(left + x, 2, left + x, 2 + barHeight);
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(left, 2, width - 1, barHeight);
+    const QFontMetrics metrics(font());
+    const int baseline = 2 + barHeight + metrics.ascent() + 1;
+    const QString last = QStringLiteral("nmax %1").arg(m_nmax);
+    const int lastAt = this->width() - metrics.horizontalAdvance(last) - 2;
+    painter.drawText(lastAt, baseline, last);
+    for (long long step = 1; step <= m_nmax; step *= 10) {
+        const int x = span > 0 ? static_cast<int>(width * std::log(static_cast<double>(step)) / span) : 0;
+        const QString label = QString::number(step);
+        const int at = std::max(0, left + x - metrics.horizontalAdvance(label) / 2);
+        if (at + metrics.horizontalAdvance(label) + 6 > lastAt) break;  // nmax's own label says it
+        painter.drawText(at, baseline, label);
+    }
+}
+
+}  // namespace orbitula

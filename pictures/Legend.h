@@ -1,0 +1,25 @@
+// pictures/Legend.h: the key to the pictures' colours: a scale of escape
+// steps from 1 to nmax in the chosen palette, with a few step numbers.
+#pragma once
+
+#include <QWidget>
+
+#include "escape/Palettes.h"
+
+namespace orbitula {
+
+class TLegend : public QWidget {
+public:
+    explicit TLegend(QWidget* parent);
+    QSize sizeHint() const override { return {400, 34}; }
+    void Set(TPalette palette, int nmax);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TPalette m_palette = TPalette::Classic;
+    int m_nmax = 1000;
+};
+
+}  // namespace orbitula
