@@ -1,0 +1,73 @@
+// workbench/CycleWatch.h: whether the lists repeat, and which cycle they approach.
+//
+// The next member is computed from the z texts, c, the formula and the decimal
+// separator alone, so once a member's values equal an earlier one's (equal
+// texts give equal values) the lists repeat from there for ever. Each member's
+// values are looked up in a hash table of the members so far: O(1) per transfer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "complex/QMath.h"
+#include "workbench/SequenceStore.h"
+
+namespace orbitula {
+
+/// "Periode p ab z_k": z_k = z_(k+p), p the smallest period, k the smallest
+/// such member, in the lists' numbering.
+struct TCycle {
+    std::size_t Period = 0;
+    std::size_t From = 0;
+    bool operator==(const TCycle&) const = default;
+};
+
+/// What the next member is computed with besides z.
+struct TStepRule {
+    std::u16string Formula;
+    TComplex C{};
+    char16_t Separator = u',';
+};
+
+class TCycleWatch {
+public:
+    /// The latest member of the store was just appended by a transfer that
+    /// computed it with `rule` from z texts whose values were `from`. Where
+    /// those were not the member before it, or the rule differs from the
+    /// previous transfer's (a change that did not restart the lists), the
+    /// members before do not lead to the new one, and the watch starts anew.
+    void Appended(const TSequenceStore& store, const TPoint& from, const TStepRule& rule);
+
+    /// The exact repeat of the store's lists; null while there is none.
+    const TCycle* Cycle(const TSequenceStore& store) const;
+    /// The period of the cycle the lists approach: with an exact repeat the
+    /// smallest divisor p of its period for which each member of the cycle
+    /// agrees (Agree) with the one p places further; without, the smallest p
+    /// up to 64 for which the latest max(2p, 8) members agree with those p
+    /// places earlier. 0 while neither.
+    std::size_t ApproachedPeriod(const TSequenceStore& store) const;
+
+private:
+    bool Current(const TSequenceStore& store) const { return m_watching && m_generation == store.Generation(); }
+    void StartChain(const TSequenceStore& store, std::size_t first);
+    // The index of an earlier member with these values, or kNone; inserts it otherwise.
+    std::uint32_t FindOrInsert(const TPoints& points, std::uint32_t index);
+    void Grow(const TPoints& points);
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    bool m_watching = false;
+    std::uint64_t m_generation = 0;
+    TStepRule m_rule;
+    std::size_t m_chainFrom = 0;  // members before it do not lead to the later ones
+    bool m_hasCycle = false;
+    TCycle m_cycle;
+    std::size_t m_approached = 0;
+    // Open addressing over member indices: 4 bytes a slot, the values are the store's.
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_used = 0;
+};
+
+}  // namespace orbitula
