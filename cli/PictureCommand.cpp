@@ -6,6 +6,7 @@
 
 #include "cli/Json.h"
 #include "escape/EscapeRenderer.h"
+#include "escape/Period.h"
 #include "runtime/NumText.h"
 
 namespace orbitula::cli {
@@ -13,7 +14,7 @@ namespace orbitula::cli {
 const char* const PictureHelp =
     "  orbitula-cli [--separator X] picture [--plane c|z] [--formula F] [--z RE IM] [--c RE IM]\n"
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
-    "               [--format json|pgm]\n"
+    "               [--format json|pgm] [--periods]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
     "      Plane z: the pixel is z0, c is --c (default 0 0). The view is --width wide on the\n"
@@ -21,7 +22,9 @@ const char* const PictureHelp =
     "      classic overview), nmax 100. json: {\"columns\",\"rows\" (the pixels' number texts,\n"
     "      left to right, top to bottom),\"nmax\",\"steps\"} with the escape step per pixel,\n"
     "      null inside, -1 where a step fails; pgm: a greyscale picture (inside black,\n"
-    "      quick escapes white, failing steps dark grey).\n";
+    "      quick escapes white, failing steps dark grey).\n"
+    "      --periods (json only): also \"periods\", shaped as \"steps\": the period of the cycle\n"
+    "      each inside pixel's sequence approaches, null where escaped, failing or not classified.\n";
 
 namespace {
 
@@ -48,7 +51,8 @@ Size ParseSize(std::string_view text)
 
 Ext Number(std::string_view utf8) { return ParseReal(FromUtf8(utf8)); }
 
-void WriteJson(const TPictureRequest& request, const TPicture& picture, std::ostream& out)
+void WriteJson(const TPictureRequest& request, const TPicture& picture, const std::vector<int>* periods,
+               std::ostream& out)
 {
     auto texts = [&out](const std::vector<std::u16string>& list) {
         out << '[';
@@ -71,7 +75,23 @@ void WriteJson(const TPictureRequest& request, const TPicture& picture, std::ost
         }
         out << ']';
     }
-    out << "]}\n";
+    out << ']';
+    if (periods) {
+        out << ",\"periods\":[";
+        for (int y = 0; y < picture.Rows; ++y) {
+            out << (y ? ",[" : "[");
+            for (int x = 0; x < picture.Columns; ++x) {
+                if (x) out << ',';
+                const int p = (*periods)[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Columns) +
+                                         static_cast<std::size_t>(x)];
+                if (p > 0) out << p;
+                else out << "null";
+            }
+            out << ']';
+        }
+        out << ']';
+    }
+    out << "}\n";
 }
 
 // Inside black as the banner's "schwarz"; escaped pixels from white (by the
@@ -108,6 +128,7 @@ int RunPicture(Args& args, std::ostream& out)
     Size size{400, 400};
     int threads = 0;
     bool pgm = false;
+    bool periods = false;
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -134,10 +155,13 @@ int RunPicture(Args& args, std::ostream& out)
             const std::string_view format = args.Take("--format needs json or pgm");
             if (format == "pgm") pgm = true;
             else if (format != "json") Bad("--format needs json or pgm");
+        } else if (option == "--periods") {
+            periods = true;
         } else {
             Bad("picture: unexpected argument " + JsonString(option));
         }
     }
+    if (periods && pgm) Bad("--periods needs --format json");
     if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
     if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
     if (start.zRe) {
@@ -155,9 +179,24 @@ int RunPicture(Args& args, std::ostream& out)
     const Ext w = width ? Number(*width) : 2.6L;
     request.Grid = MakePixelGrid(re, im, w, size.columns, size.rows);
 
+    if (periods) {
+        // One pass gives both: the steps are the engine's to the pixel.
+        const TPeriodPicture both = RenderPeriods(request, threads);
+        TPicture picture{both.Columns, both.Rows, both.Nmax, {}};
+        std::vector<int> each;
+        picture.Outcomes.reserve(both.Pixels.size());
+        each.reserve(both.Pixels.size());
+        for (const TPeriodOutcome& pixel : both.Pixels) {
+            picture.Outcomes.push_back(pixel.Outcome);
+            each.push_back(pixel.Period);
+        }
+        WriteJson(request, picture, &each, out);
+        out.flush();
+        return 0;
+    }
     const TPicture picture = RenderPicture(request, threads);
     if (pgm) WritePgm(picture, out);
-    else WriteJson(request, picture, out);
+    else WriteJson(request, picture, nullptr, out);
     out.flush();
     return 0;
 }
