@@ -46,6 +46,7 @@ void TCycleWatch::StartChain(const TSequenceStore& store, std::size_t first)
     m_chainFrom = first;
     m_hasCycle = false;
     m_approached = 0;
+    m_tailAskedAt = 0;
     std::vector<std::uint32_t>(16, kNone).swap(m_slots);
     m_used = 0;
 }
@@ -76,7 +77,6 @@ void TCycleWatch::Appended(const TSequenceStore& store, const TPoint& from, cons
         m_used = 0;
         return;
     }
-    m_approached = ApproachedPeriodOfTail(n + 1 - m_chainFrom, [&](std::size_t i) { return points[m_chainFrom + i]; });
 }
 
 std::uint32_t TCycleWatch::FindOrInsert(const TPoints& points, std::uint32_t index)
@@ -115,7 +115,15 @@ const TCycle* TCycleWatch::Cycle(const TSequenceStore& store) const
 
 std::size_t TCycleWatch::ApproachedPeriod(const TSequenceStore& store) const
 {
-    return Current(store) ? m_approached : 0;
+    if (!Current(store)) return 0;
+    if (m_hasCycle) return m_approached;
+    const TPoints& points = store.Points();
+    if (m_tailAskedAt != points.size()) {
+        m_tailAskedAt = points.size();
+        m_tailApproached = ApproachedPeriodOfTail(points.size() - m_chainFrom,
+                                                  [&](std::size_t i) { return points[m_chainFrom + i]; });
+    }
+    return m_tailApproached;
 }
 
 }  // namespace orbitula

@@ -46,7 +46,8 @@ public:
     /// smallest divisor p of its period for which each member of the cycle
     /// agrees (Agree) with the one p places further; without, the smallest p
     /// up to 64 for which the latest max(2p, 8) members agree with those p
-    /// places earlier. 0 while neither.
+    /// places earlier. 0 while neither. Worked out when asked (and kept
+    /// until the next member), so transfers nobody looks at cost nothing here.
     std::size_t ApproachedPeriod(const TSequenceStore& store) const;
 
 private:
@@ -64,7 +65,9 @@ private:
     std::size_t m_chainFrom = 0;  // members before it do not lead to the later ones
     bool m_hasCycle = false;
     TCycle m_cycle;
-    std::size_t m_approached = 0;
+    std::size_t m_approached = 0;  // of the exact cycle
+    mutable std::size_t m_tailApproached = 0;
+    mutable std::size_t m_tailAskedAt = 0;  // the store's size then; 0: not yet
     // Open addressing over member indices: 4 bytes a slot, the values are the store's.
     std::vector<std::uint32_t> m_slots;
     std::size_t m_used = 0;
