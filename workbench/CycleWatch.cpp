@@ -1,6 +1,8 @@
 #include "workbench/CycleWatch.h"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "complex/Agreement.h"
@@ -30,11 +32,15 @@ std::uint64_t Hash(const TPoint& z)
     return Mix(re ^ Mix(im ^ (std::uint64_t{reTop} << 16 | imTop)));
 }
 
-bool SameRule(const TStepRule& a, const TStepRule& b)
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Whether the input step, reading the member's texts, got z: the double each
+// part rounds to (a part beyond the double range never reads back).
+bool ReadAs(const TPoint& member, const TComplex& z)
 {
-    return a.Formula == b.Formula && a.Separator == b.Separator &&
-           std::bit_cast<std::uint64_t>(a.C.Re) == std::bit_cast<std::uint64_t>(b.C.Re) &&
-           std::bit_cast<std::uint64_t>(a.C.Im) == std::bit_cast<std::uint64_t>(b.C.Im);
+    constexpr Ext kMax = std::numeric_limits<double>::max();
+    if (!(std::fabs(member.Re) <= kMax) || !(std::fabs(member.Im) <= kMax)) return false;
+    return SameBits(static_cast<double>(member.Re), z.Re) && SameBits(static_cast<double>(member.Im), z.Im);
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ void TCycleWatch::StartChain(const TSequenceStore& store, std::size_t first)
     m_used = 0;
 }
 
-void TCycleWatch::Appended(const TSequenceStore& store, const TPoint& from, const TStepRule& rule)
+void TCycleWatch::Appended(const TSequenceStore& store, const TStep& step)
 {
     const TPoints& points = store.Points();
     const std::size_t n = points.size() - 1;
@@ -60,9 +66,15 @@ void TCycleWatch::Appended(const TSequenceStore& store, const TPoint& from, cons
         m_watching = false;
         return;
     }
-    const bool fromPrevious = n >= 1 && SameBits(points[n - 1], from);
-    if (!Current(store) || !fromPrevious || !SameRule(rule, m_rule)) {
-        m_rule = rule;
+    const bool fromPrevious = n >= 1 && ReadAs(points[n - 1], step.Z);
+    const bool sameRule = step.Formula == m_formula && step.Separator == m_separator && SameBits(step.C.Re, m_c.Re) &&
+                          SameBits(step.C.Im, m_c.Im);
+    if (!Current(store) || !fromPrevious || !sameRule) {
+        if (!sameRule) {
+            m_formula = step.Formula;
+            m_c = step.C;
+            m_separator = step.Separator;
+        }
         StartChain(store, fromPrevious ? n - 1 : n);
         if (fromPrevious) FindOrInsert(points, static_cast<std::uint32_t>(n - 1));
     }

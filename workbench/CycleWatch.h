@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "complex/QMath.h"
@@ -24,21 +25,23 @@ struct TCycle {
     bool operator==(const TCycle&) const = default;
 };
 
-/// What the next member is computed with besides z.
-struct TStepRule {
-    std::u16string Formula;
+/// What a transfer computed its member with: z and c as the input step read
+/// them, the formula text, the decimal separator it was read with.
+struct TStep {
+    TComplex Z{};
     TComplex C{};
+    std::u16string_view Formula;
     char16_t Separator = u',';
 };
 
 class TCycleWatch {
 public:
-    /// The latest member of the store was just appended by a transfer that
-    /// computed it with `rule` from z texts whose values were `from`. Where
-    /// those were not the member before it, or the rule differs from the
-    /// previous transfer's (a change that did not restart the lists), the
-    /// members before do not lead to the new one, and the watch starts anew.
-    void Appended(const TSequenceStore& store, const TPoint& from, const TStepRule& rule);
+    /// The latest member of the store was just appended by `step`. Where its
+    /// z was not the member before, or its c, formula or separator differ
+    /// from the previous transfer's (a change that did not restart the
+    /// lists), the members before do not lead to the new one, and the watch
+    /// starts anew.
+    void Appended(const TSequenceStore& store, const TStep& step);
 
     /// The exact repeat of the store's lists; null while there is none.
     const TCycle* Cycle(const TSequenceStore& store) const;
@@ -61,7 +64,9 @@ private:
 
     bool m_watching = false;
     std::uint64_t m_generation = 0;
-    TStepRule m_rule;
+    std::u16string m_formula;
+    TComplex m_c{};
+    char16_t m_separator = 0;
     std::size_t m_chainFrom = 0;  // members before it do not lead to the later ones
     bool m_hasCycle = false;
     TCycle m_cycle;
