@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <complex>
 #include <future>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "escape/EscapeRenderer.h"
+#include "escape/Period.h"
 #include "escape/TextRoundTrip.h"
 #include "runtime/NumText.h"
 
@@ -55,6 +57,48 @@ BENCHMARK_CAPTURE(BM_PictureExact, z2c, u"z^2+c")
     ->Args({800, 1000})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_PictureExact, sine, u"sin(z)+c")
     ->Args({400, 100})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The c-plane coloured by period against the plain picture, both in every
+// iteration, so a busy machine weighs on both alike. "ratio" is the periods'
+// wall time over the plain one's, "cpu_ratio" the same for the process's CPU
+// time, which other programs on the machine do not disturb (target at most 1,5).
+void BM_PicturePeriodsVsPlain(benchmark::State& state)
+{
+    const TPictureRequest request =
+        Overview(u"z^2+c", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    auto cpu = [] { return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC; };
+    double plain = 0, periods = 0, plainCpu = 0, periodsCpu = 0;
+    std::size_t classified = 0, inside = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = cpu();
+        const TPicture picture = RenderPicture(request);
+        const auto t1 = Clock::now();
+        const double c1 = cpu();
+        const TPeriodPicture coloured = RenderPeriods(request);
+        const auto t2 = Clock::now();
+        const double c2 = cpu();
+        benchmark::DoNotOptimize(picture.Outcomes.data());
+        plain += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        periods += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        plainCpu += c1 - c0;
+        periodsCpu += c2 - c1;
+        classified = inside = 0;
+        for (const TPeriodOutcome& p : coloured.Pixels) {
+            classified += p.Period > 0;
+            inside += p.Outcome.IsInside();
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plain / n;
+    state.counters["periods_ms"] = periods / n;
+    state.counters["ratio"] = plain > 0 ? periods / plain : 0;
+    state.counters["cpu_ratio"] = plainCpu > 0 ? periodsCpu / plainCpu : 0;
+    state.counters["classified"] = static_cast<double>(classified);
+    state.counters["inside"] = static_cast<double>(inside);
+}
+BENCHMARK(BM_PicturePeriodsVsPlain)->Args({400, 1000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What every fractal program does: z*z + c in double, |z| > 2, on the same
 // pixel values and the same number of threads, no periodicity check.

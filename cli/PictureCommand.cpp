@@ -11,6 +11,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PngStream.h"
 #include "escape/Palettes.h"
+#include "escape/Period.h"
 #include "escape/PixelGrid.h"
 #include "escape/StripRenderer.h"
 #include "escape/ViewText.h"
@@ -23,7 +24,7 @@ const char* const PictureHelp =
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
     "               [--rows A:B] [--columns A:B] [--format json|pgm|png]\n"
     "               [--palette classic|safe|grey|bw] [--smooth] [--inside RRGGBB]\n"
-    "               [--output FILE [--replace]]\n"
+    "               [--output FILE [--replace]] [--periods]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
     "      Plane z: the pixel is z0, c is --c (default 0 0). The view is --width wide on the\n"
@@ -38,7 +39,9 @@ const char* const PictureHelp =
     "      chunk \"Orbitula view\". --smooth colours by the step plus a fraction from the\n"
     "      last modulus; --inside colours the points that stay inside (default 000000).\n"
     "      --output writes FILE through a temporary file (an existing one only with\n"
-    "      --replace) instead of standard output.\n";
+    "      --replace) instead of standard output.\n"
+    "      --periods (json only): also \"periods\", shaped as \"steps\": the period of the cycle\n"
+    "      each inside pixel's sequence approaches, null where escaped, failing or not classified.\n";
 
 namespace {
 
@@ -136,7 +139,29 @@ public:
             m_out << ']';
         }
     }
-    void Finish() override { m_out << "]}\n"; }
+    void Finish() override
+    {
+        m_out << ']';
+        if (Periods) {
+            m_out << ",\"periods\":[";
+            for (int y = 0; y < m_row; ++y) {
+                m_out << (y ? ",[" : "[");
+                for (int x = 0; x < m_strip.Columns(); ++x) {
+                    const int p = (*Periods)[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_strip.Columns()) +
+                                             static_cast<std::size_t>(x)];
+                    m_out << (x ? "," : "");
+                    if (p > 0) m_out << p;
+                    else m_out << "null";
+                }
+                m_out << ']';
+            }
+            m_out << ']';
+        }
+        m_out << "}\n";
+    }
+
+    /// The period per pixel of the whole picture (0: none), written after the steps.
+    const std::vector<int>* Periods = nullptr;
 
 private:
     std::ostream& m_out;
@@ -223,6 +248,7 @@ int RunPicture(Args& args, std::ostream& out)
     bool coloured = false;
     std::optional<std::string> output;
     bool replace = false;
+    bool periods = false;
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -269,6 +295,8 @@ int RunPicture(Args& args, std::ostream& out)
             output = std::string(args.Take("--output needs FILE"));
         } else if (option == "--replace") {
             replace = true;
+        } else if (option == "--periods") {
+            periods = true;
         } else {
             Bad("picture: unexpected argument " + JsonString(option));
         }
@@ -276,6 +304,8 @@ int RunPicture(Args& args, std::ostream& out)
     if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
     if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
     if (coloured && format != Format::Png) Bad("--palette and --inside colour a picture of --format png");
+    if (periods && format != Format::Json) Bad("--periods needs --format json");
+    if (periods && (rows || columns)) Bad("--periods gives the whole picture; --rows and --columns do not go with it");
     if (colours.Smooth && format == Format::Json) Bad("--smooth colours a picture of --format pgm or png");
     if (replace && !output) Bad("--replace goes with --output FILE");
     if (format == Format::Pgm) colours.Palette = TPalette::Grey;
@@ -326,6 +356,24 @@ int RunPicture(Args& args, std::ostream& out)
 
     auto write = [&](std::ostream& to) {
         std::unique_ptr<Writer> writer;
+        if (periods) {
+            // One pass gives both: the steps are the engine's to the pixel.
+            const TPeriodPicture both = RenderPeriods(request, threads);
+            std::vector<TOutcome> outcomes;
+            std::vector<int> each;
+            outcomes.reserve(both.Pixels.size());
+            each.reserve(both.Pixels.size());
+            for (const TPeriodOutcome& pixel : both.Pixels) {
+                outcomes.push_back(pixel.Outcome);
+                each.push_back(pixel.Period);
+            }
+            JsonWriter json(to, request.Grid, strip, request.Nmax);
+            json.Band(outcomes.data(), nullptr, both.Rows);
+            json.Periods = &each;
+            json.Finish();
+            to.flush();
+            return;
+        }
         if (format == Format::Json) writer = std::make_unique<JsonWriter>(to, request.Grid, strip, request.Nmax);
         else writer = std::make_unique<ImageWriter>(to, format, strip, request.Nmax, colours, ViewText(view));
         Render(iteration, strip, threads, *writer);

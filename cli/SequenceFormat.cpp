@@ -46,7 +46,21 @@ std::string JsonOrNull(const std::u16string& cell) { return cell.empty() ? "null
 
 std::string JsonOrNull(const std::optional<std::u16string>& entry) { return entry ? JsonString(*entry) : "null"; }
 
-std::string Json(const std::vector<TSequenceRow>& rows, const std::u16string& banner)
+std::string CycleJson(const TSequenceCycles& cycles)
+{
+    std::string out = ",\"cycle\":";
+    if (cycles.Exact) {
+        out += "{\"period\":" + std::to_string(cycles.Exact->Period) + ",\"from\":" + std::to_string(cycles.Exact->From) +
+               "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"approaches\":";
+    out += cycles.Approached ? "{\"period\":" + std::to_string(cycles.Approached) + "}" : std::string("null");
+    return out;
+}
+
+std::string Json(const std::vector<TSequenceRow>& rows, const std::u16string& banner, const TSequenceCycles& cycles)
 {
     std::string out = "{\"entries\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -56,7 +70,7 @@ std::string Json(const std::vector<TSequenceRow>& rows, const std::u16string& ba
                ",\"modulus\":" + JsonOrNull(row.Modulus) + ",\"entry\":" + JsonOrNull(row.Entry) +
                ",\"modulus_entry\":" + JsonOrNull(row.ModulusEntry) + "}";
     }
-    return out + "],\"banner\":" + JsonString(banner) + "}\n";
+    return out + "],\"banner\":" + JsonString(banner) + CycleJson(cycles) + "}\n";
 }
 
 }  // namespace
@@ -70,14 +84,15 @@ std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator)
+std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator,
+                           const TSequenceCycles& cycles)
 {
     if (format == TSequenceFormat::Text) return SideBySide(view);
     const auto rows = SequenceRows(view.ListBox1(), view.ListBox2());
     switch (format) {
     case TSequenceFormat::Tsv: return SequenceTsv(rows);
     case TSequenceFormat::Csv: return SequenceCsv(rows, decimalSeparator);
-    default: return Json(rows, view.Panel3);
+    default: return Json(rows, view.Panel3, cycles);
     }
 }
 

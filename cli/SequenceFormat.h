@@ -11,6 +11,12 @@ namespace orbitula::cli {
 
 enum class TSequenceFormat { Text, Tsv, Csv, Json };
 
+/// What the workbench found about the lists' cycles (TWorkbench::Cycle, ApproachedPeriod).
+struct TSequenceCycles {
+    std::optional<TCycle> Exact;
+    std::size_t Approached = 0;  // 0: none
+};
+
 /// "text", "tsv", "csv" or "json"; nothing for any other name.
 std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name);
 
@@ -18,7 +24,9 @@ std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name);
 /// - Text: both lists side by side, then the banner;
 /// - Tsv, Csv: the window's table (header and rows; no banner);
 /// - Json: one line {"entries":[{"n","re","im","modulus","entry","modulus_entry"},...],"banner"},
-///   n a number, every other value a string, or null for an empty cell or a missing entry.
-std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator);
+///   n a number, every other value a string, or null for an empty cell or a missing entry;
+///   then "cycle":{"period","from"} and "approaches":{"period"}, each null where there is none.
+std::string SequenceOutput(TSequenceFormat format, const TViewFields& view, char16_t decimalSeparator,
+                           const TSequenceCycles& cycles = {});
 
 }  // namespace orbitula::cli

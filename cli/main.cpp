@@ -57,7 +57,9 @@ constexpr const char* kHelp =
     "      prints both lists and the banner. Notices and errors go to standard error, exit 1.\n"
     "      --format: text (the default) as above; tsv and csv the window's table n, Re(z),\n"
     "      Im(z), |z| (csv: \";\" between fields where the separator is \",\", else \",\");\n"
-    "      json {\"entries\":[{\"n\",\"re\",\"im\",\"modulus\",\"entry\",\"modulus_entry\"}],\"banner\"}.\n"
+    "      json {\"entries\":[{\"n\",\"re\",\"im\",\"modulus\",\"entry\",\"modulus_entry\"}],\"banner\",\n"
+    "      \"cycle\":{\"period\",\"from\"} (the lists repeat exactly from z<from>) or null,\n"
+    "      \"approaches\":{\"period\"} (the cycle the members approach to 10 digits) or null}.\n"
     "%s"
     "  orbitula-cli --help | --version\n"
     "      Prints this text, or the version.\n"
@@ -200,7 +202,10 @@ int RunSequence(Args& args)
         std::cerr << cli::BoxText(e.what()) << '\n';
     }
 
-    const std::string output = cli::SequenceOutput(format, wb.View(), DecimalSeparator());
+    cli::TSequenceCycles cycles;
+    if (const TCycle* cycle = wb.Cycle()) cycles.Exact = *cycle;
+    cycles.Approached = wb.ApproachedPeriod();
+    const std::string output = cli::SequenceOutput(format, wb.View(), DecimalSeparator(), cycles);
     std::fwrite(output.data(), 1, output.size(), stdout);
     return failed ? 1 : 0;
 }

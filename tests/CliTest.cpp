@@ -306,7 +306,7 @@ TEST(CliSequence, Formats)
          "n,Re(z),Im(z),|z|\n0,0,0,0\n1,0.2,-0.8,0.824621125123532\n2,-0.4,-1.12,1.18928549978548\n"},
         {"json", {"--separator", ",", "sequence", "--z", "1e3000", "0", "--steps", "0", "--format", "json"},
          R"j({"entries":[{"n":0,"re":"1E3000","im":"0","modulus":null,"entry":"z0 = 1E3000 + i* 0",)j"
-         R"j("modulus_entry":null}],"banner":"Betrag )j" "\xe2\x89\xa4 2\"}\n"},
+         R"j("modulus_entry":null}],"banner":"Betrag )j" "\xe2\x89\xa4 2\",\"cycle\":null,\"approaches\":null}\n"},
         {"text is the default", {"--separator", ",", "sequence", "--steps", "1", "--format", "text"},
          "z0 = 0 + i*0        |z0| = 0\nz1 = 0,2 + i* 0,8   |z1| = 0,824621125123532\n"
          "Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\n"},
@@ -323,9 +323,34 @@ TEST(CliSequence, Formats)
               R"j({"entries":[{"n":0,"re":"0","im":"0","modulus":"0","entry":"z0 = 0 + i*0","modulus_entry":"|z0| = 0"},)j"
               R"j({"n":1,"re":"0,2","im":"0,8","modulus":"0,824621125123532","entry":"z1 = 0,2 + i* 0,8",)j"
               R"j("modulus_entry":"|z1| = 0,824621125123532"}],)j"
-              "\"banner\":\"Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\"}\n");
+              "\"banner\":\"Betrag \xe2\x89\xa4 2 (Mandelbrotmenge: F\xc3\xbcr nmax=1 wird der Punkt c schwarz eingef\xc3\xa4rbt)\",\"cycle\":null,\"approaches\":null}\n");
 
     ExpectUsageErrors({{"sequence", "--format", "xlsx"}});
+}
+
+// The JSON ends with the lists' exact repeat and the cycle the members approach.
+TEST(CliSequence, CyclesInJson)
+{
+    struct Row {
+        const char* cRe;
+        const char* cIm;
+        std::string tail;
+    };
+    const Row rows[] = {
+        {"-0,12", "0,75", R"j("cycle":{"period":3,"from":31},"approaches":{"period":3}})j"},
+        // Neighbouring roundings of a fixed point repeat with period 2.
+        {"-0,1", "0,1", R"j("cycle":{"period":2,"from":26},"approaches":{"period":1}})j"},
+        {"-1", "0", R"j("cycle":{"period":2,"from":0},"approaches":{"period":2}})j"},
+        // Parabolic: far too slow to agree to 10 digits by 1000 members.
+        {"0,25", "0", R"j("cycle":null,"approaches":null})j"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cRe);
+        const CliRun run = RunCli({"--separator", ",", "sequence", "--c", row.cRe, row.cIm, "--format", "json"});
+        EXPECT_EQ(run.status, 0);
+        ASSERT_GT(run.out.size(), row.tail.size() + 1);
+        EXPECT_EQ(run.out.substr(run.out.size() - row.tail.size() - 1), row.tail + "\n");
+    }
 }
 
 TEST(CliSequence, FailuresGoToStandardError)
@@ -351,6 +376,13 @@ TEST(CliPicture, JsonOfASmallView)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "{\"columns\":[\"-1\",\"0\",\"1\"],\"rows\":[\"0\"],\"nmax\":20,\"steps\":[[null,null,3]]}\n");
+
+    // c = -1 is a 2-cycle, c = 0 a fixed point; an escaping pixel has no period.
+    const CliRun periods = RunCli({"--separator", ",", "picture", "--center", "0", "0", "--width", "3", "--size",
+                                   "3x1", "--nmax", "20", "--periods"});
+    EXPECT_EQ(periods.status, 0);
+    EXPECT_EQ(periods.out, "{\"columns\":[\"-1\",\"0\",\"1\"],\"rows\":[\"0\"],\"nmax\":20,"
+                           "\"steps\":[[null,null,3]],\"periods\":[[2,1,null]]}\n");
 
     const CliRun failing = RunCli({"--separator", ".", "picture", "--formula", "z+", "--plane", "z", "--c", "0.5", "0",
                                    "--size", "2x2", "--width", "1"});
@@ -399,6 +431,7 @@ TEST(CliPicture, BadArgumentsExitWithTwo)
         {"picture", "--c", "0", "0"},
         {"picture", "--center", "1"},
         {"--separator", "5", "picture", "--size", "2x2"},
+        {"picture", "--periods", "--format", "pgm"},
     };
     ExpectUsageErrors(wrong);
 }

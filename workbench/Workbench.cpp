@@ -219,6 +219,7 @@ bool TWorkbench::RunTransfer()
     const std::u16string n = MemberNumber(FView.Lists.Size());
     // The member as the next step will read it from the z fields.
     FView.Lists.AppendTransfer(FLastResult, {ParseReal(FView.Edit5), ParseReal(FView.Edit6)});
+    FCycles.Appended(FView.Lists, {Parser->Z, Parser->C, FView.Edit7, DecimalSeparator()});
     const Ext m = Modulus(FLastResult.Re, FLastResult.Im);
 
     std::u16string caption;

@@ -16,6 +16,7 @@
 #include "complex/Modulus.h"
 #include "complex/QMath.h"
 #include "parser/CQParser.h"
+#include "workbench/CycleWatch.h"
 #include "workbench/SequenceStore.h"
 
 namespace orbitula {
@@ -134,6 +135,10 @@ public:
     /// The z texts the current lists started from; after a formula edit, the
     /// z texts of that moment (the next transfer starts from them).
     const TOrbitStart& OrbitStart() const { return FOrbitStart; }
+    /// The lists' exact repeat, "Periode p ab z_k"; null while there is none.
+    const TCycle* Cycle() const { return FCycles.Cycle(FView.Lists); }
+    /// The period of the cycle the lists approach (TCycleWatch::ApproachedPeriod); 0 while none.
+    std::size_t ApproachedPeriod() const { return FCycles.ApproachedPeriod(FView.Lists); }
     /// The current parser; null before Start. Replaced after every failure.
     const TCQParser* CurrentParser() const { return Parser.get(); }
 
@@ -157,6 +162,7 @@ private:
     bool FSuppressReset = false;
     TComplex FLastResult{};
     TOrbitStart FOrbitStart;
+    TCycleWatch FCycles;
 };
 
 }  // namespace orbitula
