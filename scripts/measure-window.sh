@@ -19,4 +19,5 @@ xvfb-run -a -s "-screen 0 1280x800x24" env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xc
         awk "{ v[NR] = \$1 } END { printf \"start to first paint, 15 runs: min %s ms, median %s ms, max %s ms\n\", v[1], v[8], v[NR] }"
     "$probe" memory 2>/dev/null
     "$probe" autogen 20 2>/dev/null
+    "$probe" lists 1000000 2>/dev/null
 '
