@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "runtime/NumText.h"
 
@@ -98,9 +99,8 @@ char16_t TSequenceStore::SeparatorOf(std::size_t n) const
     return separator;
 }
 
-void TSequenceStore::NoteSeparator()
+void TSequenceStore::NoteSeparator(char16_t now)
 {
-    const char16_t now = DecimalSeparator();
     if (m_separators.empty() || m_separators.back().Separator != now) m_separators.push_back({m_points.size(), now});
 }
 
@@ -145,9 +145,23 @@ void TSequenceStore::AppendInitial()
     m_points.push_back({});
 }
 
-void TSequenceStore::AppendStart(Ext re, Ext im)
+void TSequenceStore::Replace(TSequenceStore&& other)
 {
-    NoteSeparator();
+    const std::uint64_t generation = m_generation;
+    *this = std::move(other);
+    m_generation = generation + 1;
+}
+
+void TSequenceStore::AppendStart(Ext re, Ext im) { AppendStart(re, im, DecimalSeparator()); }
+
+void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value)
+{
+    AppendTransfer(result, value, DecimalSeparator());
+}
+
+void TSequenceStore::AppendStart(Ext re, Ext im, char16_t separator)
+{
+    NoteSeparator(separator);
     m_resultOffset = 1;
     m_points.push_back({re, im});
     try {
@@ -159,9 +173,9 @@ void TSequenceStore::AppendStart(Ext re, Ext im)
     }
 }
 
-void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value)
+void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value, char16_t separator)
 {
-    NoteSeparator();
+    NoteSeparator(separator);
     if (m_points.empty()) {
         m_first = TFirst::Transfer;
         m_resultOffset = 0;

@@ -1,0 +1,634 @@
+#include "session/Session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+using nlohmann::json;
+using TOrdered = nlohmann::ordered_json;
+
+[[noreturn]] void Fail(const std::string& reason) { throw TSessionError(reason); }
+
+// ---- values as hexadecimal bit patterns ---------------------------------------
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHex(std::string& out, std::uint64_t bits, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) out += kHexDigits[(bits >> (4 * i)) & 0xF];
+}
+
+std::string DoubleHex(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    std::string s;
+    AppendHex(s, bits, 16);
+    return s;
+}
+
+// Sign and exponent (4 digits), then the 64-bit significand (16 digits).
+std::string ExtHex(Ext value)
+{
+    unsigned char raw[10];
+    std::memcpy(raw, &value, 10);
+    std::uint64_t significand;
+    std::memcpy(&significand, raw, 8);
+    const std::uint64_t top = raw[8] | (static_cast<std::uint64_t>(raw[9]) << 8);
+    std::string s;
+    AppendHex(s, top, 4);
+    AppendHex(s, significand, 16);
+    return s;
+}
+
+std::optional<std::uint64_t> ParseHex(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    for (const char ch : text) {
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else return std::nullopt;
+        bits = bits << 4 | static_cast<std::uint64_t>(d);
+    }
+    return bits;
+}
+
+// Finite doubles only: the lists hold no others.
+std::optional<double> HexDouble(std::string_view text)
+{
+    if (text.size() != 16) return std::nullopt;
+    const auto bits = ParseHex(text);
+    if (!bits) return std::nullopt;
+    double value;
+    std::memcpy(&value, &*bits, 8);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Finite extended values in canonical form (the integer bit set exactly for
+// normal numbers), as number texts give them.
+std::optional<Ext> HexExt(std::string_view text)
+{
+    if (text.size() != 20) return std::nullopt;
+    const auto top = ParseHex(text.substr(0, 4));
+    const auto significand = ParseHex(text.substr(4));
+    if (!top || !significand) return std::nullopt;
+    const std::uint64_t exponent = *top & 0x7FFF;
+    const bool integerBit = (*significand >> 63) != 0;
+    if (exponent == 0x7FFF || integerBit != (exponent != 0)) return std::nullopt;
+    unsigned char raw[16] = {};
+    std::memcpy(raw, &*significand, 8);
+    raw[8] = static_cast<unsigned char>(*top & 0xFF);
+    raw[9] = static_cast<unsigned char>(*top >> 8);
+    Ext value;
+    std::memcpy(&value, raw, sizeof value < 16 ? sizeof value : 16);
+    return value;
+}
+
+std::string ColourText(TColor colour)
+{
+    std::string s = "#";
+    AppendHex(s, colour & 0xFFFFFF, 6);
+    return s;
+}
+
+// ---- writing --------------------------------------------------------------------
+
+// Entries are the program's own texts; the escape is for safety only.
+void AppendJsonString(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    for (const char ch : utf8) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHexDigits[u >> 4];
+            out += kHexDigits[u & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+const char* FirstName(TSequenceStore::TFirst first)
+{
+    switch (first) {
+    case TSequenceStore::TFirst::Initial: return "initial";
+    case TSequenceStore::TFirst::Start: return "start";
+    case TSequenceStore::TFirst::StartWithoutModulus: return "start-without-modulus";
+    case TSequenceStore::TFirst::Transfer: return "transfer";
+    }
+    return "initial";
+}
+
+std::string SeparatorText(char16_t separator) { return ToUtf8(std::u16string_view(&separator, 1)); }
+
+void AppendMember(std::string& out, const TSequenceStore& store, std::size_t n)
+{
+    out += "      [";
+    AppendJsonString(out, ToUtf8(store.Entry(n)));
+    out += ", ";
+    if (store.HasModulusEntry(n)) AppendJsonString(out, ToUtf8(store.ModulusEntry(n)));
+    else out += "null";
+    const auto first = store.First();
+    if (n == 0 && first == TSequenceStore::TFirst::Initial) {
+        out += ']';
+        return;
+    }
+    out += ", \"";
+    if (n == 0 && first != TSequenceStore::TFirst::Transfer) {
+        const TPoint z = store.Points()[0];
+        out += ExtHex(z.Re);
+        out += "\", \"";
+        out += ExtHex(z.Im);
+    } else {
+        const TComplex& r = store.Result(n);
+        out += DoubleHex(r.Re);
+        out += "\", \"";
+        out += DoubleHex(r.Im);
+    }
+    out += "\"]";
+}
+
+TOrdered Header(const TWorkbench& wb, std::string_view pictures)
+{
+    const TViewFields& v = wb.View();
+    TOrdered root;
+    root["format"] = SessionFormat;
+    root["version"] = SessionVersion;
+    root["separator"] = SeparatorText(DecimalSeparator());
+    root["fields"] = {{"Edit1", ToUtf8(v.Edit1)}, {"Edit2", ToUtf8(v.Edit2)}, {"Edit3", ToUtf8(v.Edit3)},
+                      {"Edit4", ToUtf8(v.Edit4)}, {"Edit5", ToUtf8(v.Edit5)}, {"Edit6", ToUtf8(v.Edit6)},
+                      {"Edit7", ToUtf8(v.Edit7)}};
+    root["view"] = {
+        {"WindowWidth", v.WindowWidth},
+        {"Edit7Color", ColourText(v.Edit7Color)},
+        {"Panel3", ToUtf8(v.Panel3)},
+        {"Panel3Color", ColourText(v.Panel3Color)},
+        {"Panel3FontColor", ColourText(v.Panel3FontColor)},
+        {"visible",
+         {{"ListBox1", v.ListBox1Visible}, {"ListBox2", v.ListBox2Visible}, {"Panel1", v.Panel1Visible},
+          {"Panel2", v.Panel2Visible}, {"Panel3", v.Panel3Visible}, {"Shape1", v.Shape1Visible},
+          {"Shape3", v.Shape3Visible}, {"Shape4", v.Shape4Visible}, {"Shape7", v.Shape7Visible},
+          {"Image2", v.Image2Visible}, {"Image3", v.Image3Visible}, {"Image4", v.Image4Visible},
+          {"Image5", v.Image5Visible}}}};
+    root["workbench"] = {
+        {"FSuppressReset", wb.SuppressReset()},
+        {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
+                         {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
+        {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}}};
+    if (!pictures.empty()) root["pictures"] = TOrdered::parse(pictures);
+    return root;
+}
+
+// ---- reading --------------------------------------------------------------------
+
+std::u16string Swapped(std::u16string text, char16_t from, char16_t to)
+{
+    if (from == to) return text;
+    for (char16_t& ch : text) {
+        if (ch == from) ch = to;
+        else if (ch == to) ch = from;
+    }
+    return text;
+}
+
+std::u16string Replaced(std::u16string text, char16_t from, char16_t to)
+{
+    if (from == to) return text;
+    for (char16_t& ch : text) {
+        if (ch == from) ch = to;
+    }
+    return text;
+}
+
+bool IsSeparatorChar(char16_t ch)
+{
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+    if ((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z')) return false;
+    return std::u16string_view(u" +-*/^()|=").find(ch) == std::u16string_view::npos;
+}
+
+std::optional<char16_t> SeparatorValue(const json& value)
+{
+    if (!value.is_string()) return std::nullopt;
+    const std::u16string s = FromUtf8(value.get_ref<const std::string&>());
+    if (s.size() != 1 || !IsSeparatorChar(s[0])) return std::nullopt;
+    return s[0];
+}
+
+const json& Member(const json& object, const char* key, const std::string& where)
+{
+    if (!object.is_object()) Fail("\u201E" + where + "\u201C ist kein Objekt.");
+    const auto it = object.find(key);
+    if (it == object.end()) Fail("\u201E" + where + "." + key + "\u201C fehlt.");
+    return *it;
+}
+
+constexpr std::size_t kMaxFieldLength = 32767;
+
+std::u16string TextOf(const json& value, const std::string& where)
+{
+    if (!value.is_string()) Fail("\u201E" + where + "\u201C ist kein Text.");
+    std::u16string s = FromUtf8(value.get_ref<const std::string&>());
+    if (s.size() > kMaxFieldLength) Fail("\u201E" + where + "\u201C ist l\u00E4nger als 32767 Zeichen.");
+    return s;
+}
+
+bool BoolOf(const json& value, const std::string& where)
+{
+    if (!value.is_boolean()) Fail("\u201E" + where + "\u201C ist weder true noch false.");
+    return value.get<bool>();
+}
+
+TColor ColourOf(const json& value, const std::string& where)
+{
+    const std::string bad = "\u201E" + where + "\u201C ist keine Farbe (#rrggbb).";
+    if (!value.is_string()) Fail(bad);
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.size() != 7 || s[0] != '#') Fail(bad);
+    const auto bits = ParseHex(std::string_view(s).substr(1));
+    if (!bits) Fail(bad);
+    return static_cast<TColor>(*bits);
+}
+
+double DoubleOf(const json& value, const std::string& where)
+{
+    const auto d = value.is_string() ? HexDouble(value.get_ref<const std::string&>()) : std::nullopt;
+    if (!d) Fail("\u201E" + where + "\u201C ist keine Zahl (16 Hexadezimalziffern eines endlichen Werts).");
+    return *d;
+}
+
+struct TSeparatorRun {
+    std::size_t From;
+    char16_t Separator;
+};
+
+// Builds the store member by member while the parser runs, so that a list of
+// a million members never stands in memory as JSON values.
+class TListReader {
+public:
+    TListReader(char16_t fileSeparator, TSequenceStore::TFirst first, std::vector<TSeparatorRun> runs)
+        : m_fileSeparator(fileSeparator), m_current(DecimalSeparator()), m_first(first), m_runs(std::move(runs))
+    {
+    }
+
+    void Add(const json& member)
+    {
+        const std::size_t n = m_store.Size();
+        const std::string bad = "Das Listenglied z" + std::to_string(n) + " ist besch\u00E4digt";
+        if (!member.is_array()) Fail(bad + " (keine Liste).");
+        const bool initial = n == 0 && m_first == TSequenceStore::TFirst::Initial;
+        if (member.size() != (initial ? 2u : 4u)) Fail(bad + " (falsche L\u00E4nge).");
+        for (std::size_t i = 0; i < member.size(); ++i) {
+            if (!member[i].is_string() && !(i == 1 && member[i].is_null())) Fail(bad + " (kein Text).");
+        }
+        const char16_t listed = ListedSeparator(n);
+        const char16_t shown = m_fileSeparator == m_current ? listed : m_current;
+        if (initial) {
+            m_store.AppendInitial();
+        } else if (n == 0 && m_first != TSequenceStore::TFirst::Transfer) {
+            const auto re = HexExt(member[2].get_ref<const std::string&>());
+            const auto im = HexExt(member[3].get_ref<const std::string&>());
+            if (!re || !im) Fail(bad + " (keine Zahl).");
+            m_store.AppendStart(*re, *im, shown);
+            if (m_store.First() != m_first) Fail(bad + " (Betrag passt nicht zur Art des Startwerts).");
+        } else {
+            const auto re = HexDouble(member[2].get_ref<const std::string&>());
+            const auto im = HexDouble(member[3].get_ref<const std::string&>());
+            if (!re || !im) Fail(bad + " (keine Zahl).");
+            // The member as the z fields held it: the result's text read back.
+            const TPoint value{ParseReal(FormatReal(*re)), ParseReal(FormatReal(*im))};
+            m_store.AppendTransfer({*re, *im}, value, shown);
+        }
+        if (FromUtf8(member[0].get_ref<const std::string&>()) != Replaced(m_store.Entry(n), shown, listed)) {
+            Fail(bad + " (der Eintrag passt nicht zu seinem Wert).");
+        }
+        if (member[1].is_null() == m_store.HasModulusEntry(n) ||
+            (!member[1].is_null() &&
+             FromUtf8(member[1].get_ref<const std::string&>()) != Replaced(m_store.ModulusEntry(n), shown, listed))) {
+            Fail(bad + " (der Betrag passt nicht zum Wert).");
+        }
+    }
+
+    TSequenceStore Take() { return std::move(m_store); }
+    std::size_t Size() const { return m_store.Size(); }
+
+private:
+    char16_t ListedSeparator(std::size_t n) const
+    {
+        char16_t separator = m_fileSeparator;
+        for (const TSeparatorRun& run : m_runs) {
+            if (run.From > n) break;
+            separator = run.Separator;
+        }
+        return separator;
+    }
+
+    char16_t m_fileSeparator;
+    char16_t m_current;
+    TSequenceStore::TFirst m_first;
+    std::vector<TSeparatorRun> m_runs;
+    TSequenceStore m_store;
+};
+
+std::optional<TSequenceStore::TFirst> FirstOf(const json& value)
+{
+    if (!value.is_string()) return std::nullopt;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s == "initial") return TSequenceStore::TFirst::Initial;
+    if (s == "start") return TSequenceStore::TFirst::Start;
+    if (s == "start-without-modulus") return TSequenceStore::TFirst::StartWithoutModulus;
+    if (s == "transfer") return TSequenceStore::TFirst::Transfer;
+    return std::nullopt;
+}
+
+std::vector<TSeparatorRun> RunsOf(const json& value)
+{
+    const std::string bad = "\u201Elists.separators\u201C ist keine Liste von {\"from\", \"separator\"} in steigender Folge.";
+    if (!value.is_array()) Fail(bad);
+    std::vector<TSeparatorRun> runs;
+    for (const json& run : value) {
+        if (!run.is_object() || run.size() != 2 || !run.contains("from") || !run.contains("separator")) Fail(bad);
+        const json& from = run["from"];
+        const auto separator = SeparatorValue(run["separator"]);
+        if (!from.is_number_unsigned() || !separator) Fail(bad);
+        const auto at = from.get<std::uint64_t>();
+        if (!runs.empty() && at <= runs.back().From) Fail(bad);
+        runs.push_back({static_cast<std::size_t>(at), *separator});
+    }
+    return runs;
+}
+
+// What the parser has seen before the members, which must come after them in "lists".
+struct TPrelude {
+    std::optional<char16_t> Separator;
+    std::optional<TSequenceStore::TFirst> First;
+    std::optional<json> Runs;
+    std::optional<TListReader> Lists;
+    bool MembersSeen = false;
+};
+
+std::string PositionText(std::size_t byte) { return " (bei Byte " + std::to_string(byte) + ")"; }
+
+void CheckFormat(const json& root)
+{
+    if (!root.is_object() || !root.contains("format") || root.at("format") != SessionFormat) {
+        Fail("Die Datei ist keine Orbitula-Sitzung.");
+    }
+    const json& version = Member(root, "version", "Sitzung");
+    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
+        Fail("Die Datei nennt keine g\u00FCltige Formatversion.");
+    }
+    if (version.get<std::int64_t>() > SessionVersion) {
+        Fail("Die Datei stammt aus einer neueren Version von Orbitula (Format " +
+             std::to_string(version.get<std::int64_t>()) + ", gelesen wird bis " + std::to_string(SessionVersion) +
+             ").");
+    }
+}
+
+json Parse(std::string_view text, TPrelude& prelude)
+{
+    std::array<std::string, SessionMaxDepth + 2> path;
+    auto inLists = [&path](int depth, const char* key) { return depth == 2 && path[1] == "lists" && path[2] == key; };
+    auto callback = [&](int depth, json::parse_event_t event, json& parsed) -> bool {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (depth >= SessionMaxDepth) Fail("Die Datei ist tiefer verschachtelt, als eine Sitzung je ist.");
+            path[static_cast<std::size_t>(depth) + 1].clear();
+            if (event == json::parse_event_t::array_start && inLists(depth, "members")) {
+                if (prelude.MembersSeen) Fail("\u201Elists.members\u201C steht zweimal in der Datei.");
+                prelude.MembersSeen = true;
+                if (!prelude.Separator || !prelude.First || !prelude.Runs) {
+                    Fail("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C m\u00FCssen vor "
+                         "\u201Elists.members\u201C stehen.");
+                }
+                prelude.Lists.emplace(*prelude.Separator, *prelude.First, RunsOf(*prelude.Runs));
+            }
+            return true;
+        case json::parse_event_t::key:
+            path[static_cast<std::size_t>(depth)] = parsed.get<std::string>();
+            return true;
+        case json::parse_event_t::value:
+            if (depth == 1 && path[1] == "separator") {
+                prelude.Separator = SeparatorValue(parsed);
+                if (!prelude.Separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
+            } else if (inLists(depth, "first")) {
+                prelude.First = FirstOf(parsed);
+                if (!prelude.First) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
+            }
+            return true;
+        case json::parse_event_t::array_end:
+            if (depth == 3 && path[1] == "lists" && path[2] == "members" && path[3].empty() && prelude.Lists) {
+                prelude.Lists->Add(parsed);
+                return false;
+            }
+            if (inLists(depth, "separators")) prelude.Runs = parsed;
+            return true;
+        case json::parse_event_t::object_end:
+            return true;
+        }
+        return true;
+    };
+    if (text.empty()) Fail("Die Datei ist leer.");
+    try {
+        return json::parse(text.begin(), text.end(), callback);
+    } catch (const json::parse_error& e) {
+        if (e.byte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
+        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(e.byte) + ".");
+    } catch (const TSessionError&) {
+        throw;
+    } catch (const json::exception&) {
+        Fail("Die Datei hat nicht die Form einer Orbitula-Sitzung.");
+    }
+}
+
+}  // namespace
+
+void WriteSession(std::ostream& out, const TWorkbench& wb, std::string_view pictures)
+{
+    std::string head = Header(wb, pictures).dump(2);
+    head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
+    out << head << ",\n  \"lists\": {\n    \"first\": \"" << FirstName(wb.View().Lists.First())
+        << "\",\n    \"separators\": [";
+    const TSequenceStore& store = wb.View().Lists;
+    const bool initial = store.Size() != 0 && store.First() == TSequenceStore::TFirst::Initial;
+    std::string chunk;
+    char16_t last = 0;
+    bool any = false;
+    for (std::size_t n = initial ? 1 : 0; n < store.Size(); ++n) {
+        const char16_t separator = store.SeparatorOf(n);
+        if (any && separator == last) continue;
+        if (any) chunk += ", ";
+        chunk += "{\"from\": " + std::to_string(n) + ", \"separator\": ";
+        AppendJsonString(chunk, SeparatorText(separator));
+        chunk += '}';
+        any = true;
+        last = separator;
+    }
+    out << chunk << "],\n    \"members\": [";
+    chunk.clear();
+    for (std::size_t n = 0; n < store.Size(); ++n) {
+        chunk += n ? ",\n" : "\n";
+        AppendMember(chunk, store, n);
+        if (chunk.size() > (1u << 16)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    out << chunk << (store.Size() ? "\n    ]\n  }\n}\n" : "]\n  }\n}\n");
+}
+
+TSession ReadSession(std::string_view text)
+{
+    TPrelude prelude;
+    const json root = Parse(text, prelude);
+    CheckFormat(root);
+
+    const char16_t fileSeparator = *SeparatorValue(Member(root, "separator", "Sitzung"));
+    const char16_t current = DecimalSeparator();
+    TSession session;
+    TSessionState& s = session.State;
+    TViewFields& v = s.View;
+
+    const json& fields = Member(root, "fields", "Sitzung");
+    std::u16string* targets[] = {&v.Edit1, &v.Edit2, &v.Edit3, &v.Edit4, &v.Edit5, &v.Edit6, &v.Edit7};
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "Edit" + std::to_string(i + 1);
+        *targets[i] = Swapped(TextOf(Member(fields, name.c_str(), "fields"), "fields." + name), fileSeparator, current);
+    }
+
+    const json& view = Member(root, "view", "Sitzung");
+    const json& width = Member(view, "WindowWidth", "view");
+    if (!width.is_number_integer() || width.get<std::int64_t>() < 0 || width.get<std::int64_t>() > 100000) {
+        Fail("\u201Eview.WindowWidth\u201C ist keine Fensterbreite.");
+    }
+    v.WindowWidth = static_cast<int>(width.get<std::int64_t>());
+    v.Edit7Color = ColourOf(Member(view, "Edit7Color", "view"), "view.Edit7Color");
+    v.Panel3 = TextOf(Member(view, "Panel3", "view"), "view.Panel3");
+    v.Panel3Color = ColourOf(Member(view, "Panel3Color", "view"), "view.Panel3Color");
+    v.Panel3FontColor = ColourOf(Member(view, "Panel3FontColor", "view"), "view.Panel3FontColor");
+    const json& visible = Member(view, "visible", "view");
+    const std::pair<const char*, bool*> flags[] = {
+        {"ListBox1", &v.ListBox1Visible}, {"ListBox2", &v.ListBox2Visible}, {"Panel1", &v.Panel1Visible},
+        {"Panel2", &v.Panel2Visible},     {"Panel3", &v.Panel3Visible},     {"Shape1", &v.Shape1Visible},
+        {"Shape3", &v.Shape3Visible},     {"Shape4", &v.Shape4Visible},     {"Shape7", &v.Shape7Visible},
+        {"Image2", &v.Image2Visible},     {"Image3", &v.Image3Visible},     {"Image4", &v.Image4Visible},
+        {"Image5", &v.Image5Visible}};
+    for (const auto& [name, flag] : flags) {
+        *flag = BoolOf(Member(visible, name, "view.visible"), std::string("view.visible.") + name);
+    }
+
+    const json& workbench = Member(root, "workbench", "Sitzung");
+    s.SuppressReset = BoolOf(Member(workbench, "FSuppressReset", "workbench"), "workbench.FSuppressReset");
+    const json& last = Member(workbench, "FLastResult", "workbench");
+    s.LastResult.Re = DoubleOf(Member(last, "re", "workbench.FLastResult"), "workbench.FLastResult.re");
+    s.LastResult.Im = DoubleOf(Member(last, "im", "workbench.FLastResult"), "workbench.FLastResult.im");
+    const json& start = Member(workbench, "OrbitStart", "workbench");
+    if (!start.is_array() || start.size() != 2) Fail("\u201Eworkbench.OrbitStart\u201C ist kein Paar von Texten.");
+    s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
+    s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
+
+    if (root.contains("pictures")) {
+        if (!root["pictures"].is_object()) Fail("\u201Epictures\u201C ist kein Objekt.");
+        session.Pictures = root["pictures"].dump();
+    }
+
+    const json& lists = Member(root, "lists", "Sitzung");
+    const json& members = Member(lists, "members", "lists");
+    if (!members.is_array() || !members.empty() || !prelude.Lists) Fail("\u201Elists.members\u201C ist keine Liste.");
+    const std::size_t size = prelude.Lists->Size();
+    for (const TSeparatorRun& run : RunsOf(*prelude.Runs)) {
+        if (run.From >= size) Fail("\u201Elists.separators\u201C nennt ein Glied, das es nicht gibt.");
+    }
+    v.Lists = prelude.Lists->Take();
+    return session;
+}
+
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, std::string_view pictures)
+{
+    const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail(prefix + std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    bool ok = false;
+    std::string reason;
+    try {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        WriteSession(out, workbench, pictures);
+        out.flush();
+        ok = static_cast<bool>(out);
+        out.close();
+        ok = ok && !out.fail();
+        if (!ok) reason = "Schreiben fehlgeschlagen (Datentr\u00E4ger voll?)";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        Fail(prefix + reason);
+    }
+}
+
+TSession LoadSessionFile(const std::string& path)
+{
+    const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht ge\u00F6ffnet werden: ";
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) Fail(prefix + "Die Datei gibt es nicht.");
+    if (!std::filesystem::is_regular_file(status)) Fail(prefix + "Das ist keine gew\u00F6hnliche Datei.");
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    if (size > SessionSizeLimit) {
+        Fail(prefix + "Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
+             " MB; so gro\u00DF ist keine Sitzung.");
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+        Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    }
+    try {
+        return ReadSession(text);
+    } catch (const TSessionError& e) {
+        Fail(prefix + e.what());
+    } catch (const std::bad_alloc&) {
+        Fail(prefix + "Der Speicher reicht nicht.");
+    }
+}
+
+}  // namespace orbitula
