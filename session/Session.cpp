@@ -289,6 +289,14 @@ struct TSeparatorRun {
     char16_t Separator;
 };
 
+// One member line as read: up to four parts, each a text, null or anything else.
+struct TMember {
+    enum TKind : std::uint8_t { Text, Null, Other };
+    std::array<std::string, 4> Texts;
+    std::array<TKind, 4> Kinds{};
+    std::size_t Count = 0;
+};
+
 // Builds the store member by member while the parser runs, so that a list of
 // a million members never stands in memory as JSON values.
 class TListReader {
@@ -298,41 +306,54 @@ public:
     {
     }
 
-    void Add(const json& member)
+    static std::string Damaged(std::size_t n)
+    {
+        return "Das Listenglied z" + std::to_string(n) + " ist besch\u00E4digt";
+    }
+
+    // The file's text against the one the store writes, with the separator it was listed with.
+    static bool SameText(const std::string& file, std::u16string made, char16_t shown, char16_t listed)
+    {
+        return ToUtf8(Replaced(std::move(made), shown, listed)) == file;
+    }
+
+    void Refuse() { Fail(Damaged(m_store.Size()) + " (keine Liste von Texten)."); }
+
+    void Add(const TMember& member)
     {
         const std::size_t n = m_store.Size();
-        const std::string bad = "Das Listenglied z" + std::to_string(n) + " ist besch\u00E4digt";
-        if (!member.is_array()) Fail(bad + " (keine Liste).");
         const bool initial = n == 0 && m_first == TSequenceStore::TFirst::Initial;
-        if (member.size() != (initial ? 2u : 4u)) Fail(bad + " (falsche L\u00E4nge).");
-        for (std::size_t i = 0; i < member.size(); ++i) {
-            if (!member[i].is_string() && !(i == 1 && member[i].is_null())) Fail(bad + " (kein Text).");
+        if (member.Count != (initial ? 2u : 4u)) Fail(Damaged(n) + " (falsche L\u00E4nge).");
+        for (std::size_t i = 0; i < member.Count; ++i) {
+            if (member.Kinds[i] != TMember::Text && !(i == 1 && member.Kinds[i] == TMember::Null)) {
+                Fail(Damaged(n) + " (kein Text).");
+            }
         }
         const char16_t listed = ListedSeparator(n);
         const char16_t shown = m_fileSeparator == m_current ? listed : m_current;
         if (initial) {
             m_store.AppendInitial();
         } else if (n == 0 && m_first != TSequenceStore::TFirst::Transfer) {
-            const auto re = HexExt(member[2].get_ref<const std::string&>());
-            const auto im = HexExt(member[3].get_ref<const std::string&>());
-            if (!re || !im) Fail(bad + " (keine Zahl).");
+            const auto re = HexExt(member.Texts[2]);
+            const auto im = HexExt(member.Texts[3]);
+            if (!re || !im) Fail(Damaged(n) + " (keine Zahl).");
             m_store.AppendStart(*re, *im, shown);
-            if (m_store.First() != m_first) Fail(bad + " (Betrag passt nicht zur Art des Startwerts).");
+            if (m_store.First() != m_first) Fail(Damaged(n) + " (Betrag passt nicht zur Art des Startwerts).");
         } else {
-            const auto re = HexDouble(member[2].get_ref<const std::string&>());
-            const auto im = HexDouble(member[3].get_ref<const std::string&>());
-            if (!re || !im) Fail(bad + " (keine Zahl).");
+            const auto re = HexDouble(member.Texts[2]);
+            const auto im = HexDouble(member.Texts[3]);
+            if (!re || !im) Fail(Damaged(n) + " (keine Zahl).");
             // The member as the z fields held it: the result's text read back.
             const TPoint value{ParseReal(FormatReal(*re)), ParseReal(FormatReal(*im))};
             m_store.AppendTransfer({*re, *im}, value, shown);
         }
-        if (FromUtf8(member[0].get_ref<const std::string&>()) != Replaced(m_store.Entry(n), shown, listed)) {
-            Fail(bad + " (der Eintrag passt nicht zu seinem Wert).");
+        if (!SameText(member.Texts[0], m_store.Entry(n), shown, listed)) {
+            Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
         }
-        if (member[1].is_null() == m_store.HasModulusEntry(n) ||
-            (!member[1].is_null() &&
-             FromUtf8(member[1].get_ref<const std::string&>()) != Replaced(m_store.ModulusEntry(n), shown, listed))) {
-            Fail(bad + " (der Betrag passt nicht zum Wert).");
+        const bool hasModulus = member.Kinds[1] == TMember::Text;
+        if (hasModulus != m_store.HasModulusEntry(n) ||
+            (hasModulus && !SameText(member.Texts[1], m_store.ModulusEntry(n), shown, listed))) {
+            Fail(Damaged(n) + " (der Betrag passt nicht zum Wert).");
         }
     }
 
@@ -385,13 +406,153 @@ std::vector<TSeparatorRun> RunsOf(const json& value)
     return runs;
 }
 
-// What the parser has seen before the members, which must come after them in "lists".
-struct TPrelude {
-    std::optional<char16_t> Separator;
-    std::optional<TSequenceStore::TFirst> First;
-    std::optional<json> Runs;
+// The parser's events. Everything but the members becomes a JSON value (a
+// few kilobytes); each member is checked and stored as soon as it is read, so
+// a list of a million members never stands in memory as JSON values. Nesting
+// deeper than any session has is refused before it is built.
+class TSessionReader : public nlohmann::json_sax<json> {
+public:
+    json Root;
     std::optional<TListReader> Lists;
-    bool MembersSeen = false;
+    std::size_t ErrorByte = 0;
+    bool Failed = false;
+
+    bool null() override { return Scalar(json(nullptr)); }
+    bool boolean(bool value) override { return Scalar(json(value)); }
+    bool number_integer(number_integer_t value) override { return Scalar(json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Scalar(json(value)); }
+    bool string(string_t& value) override
+    {
+        if (m_inMember) {
+            if (m_parts < 4) {
+                m_member.Texts[m_parts] = value;
+                m_member.Kinds[m_parts] = TMember::Text;
+            }
+            ++m_parts;
+            return true;
+        }
+        return Scalar(json(value));
+    }
+    bool binary(binary_t&) override { return Scalar(json()); }
+
+    bool start_object(std::size_t) override
+    {
+        Enter();
+        if (m_inMembers) Lists->Refuse();  // a member is a list
+        return Open(json::object());
+    }
+    bool key(string_t& name) override
+    {
+        m_keys[m_stack.size()] = name;
+        return true;
+    }
+    bool end_object() override
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        Enter();
+        if (m_inMember) Lists->Refuse();  // a list inside a member
+        if (m_inMembers) {
+            m_inMember = true;
+            m_parts = 0;
+            return true;
+        }
+        const bool members = m_stack.size() == 2 && m_stack[1]->is_object() && m_keys[1] == "lists" &&
+                             m_keys[2] == "members" && m_stack[0]->is_object();
+        if (!Open(json::array())) return false;
+        if (members) BeginMembers();
+        return true;
+    }
+    bool end_array() override
+    {
+        if (m_inMember) {
+            m_inMember = false;
+            m_member.Count = m_parts;
+            Lists->Add(m_member);
+            return true;
+        }
+        if (m_inMembers) m_inMembers = false;
+        m_stack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        Failed = true;
+        ErrorByte = position;
+        return false;
+    }
+
+private:
+    void Enter()
+    {
+        const std::size_t depth = m_stack.size() + (m_inMembers ? 1 : 0) + (m_inMember ? 1 : 0);
+        if (depth + 1 > static_cast<std::size_t>(SessionMaxDepth)) {
+            Fail("Die Datei ist tiefer verschachtelt, als eine Sitzung je ist.");
+        }
+    }
+
+    bool Scalar(json value)
+    {
+        if (m_inMember) {
+            if (m_parts < 4) m_member.Kinds[m_parts] = value.is_null() ? TMember::Null : TMember::Other;
+            ++m_parts;
+            return true;
+        }
+        if (m_inMembers) Lists->Refuse();
+        Place(std::move(value));
+        return true;
+    }
+
+    json* Place(json value)
+    {
+        if (m_stack.empty()) {
+            Root = std::move(value);
+            return &Root;
+        }
+        json& top = *m_stack.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        json& slot = top[m_keys[m_stack.size()]];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool Open(json container)
+    {
+        m_keys[m_stack.size() + 1].clear();
+        m_stack.push_back(Place(std::move(container)));
+        return true;
+    }
+
+    void BeginMembers()
+    {
+        if (Lists) Fail("\u201Elists.members\u201C steht zweimal in der Datei.");
+        const json& root = *m_stack[0];
+        const json& lists = *m_stack[1];
+        if (!root.contains("separator") || !lists.contains("first") || !lists.contains("separators")) {
+            Fail("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C m\u00FCssen vor "
+                 "\u201Elists.members\u201C stehen.");
+        }
+        const auto separator = SeparatorValue(root.at("separator"));
+        if (!separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
+        const auto first = FirstOf(lists.at("first"));
+        if (!first) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
+        Lists.emplace(*separator, *first, RunsOf(lists.at("separators")));
+        m_inMembers = true;
+    }
+
+    std::vector<json*> m_stack;
+    std::array<std::string, SessionMaxDepth + 2> m_keys;
+    bool m_inMembers = false;
+    bool m_inMember = false;
+    TMember m_member;
+    std::size_t m_parts = 0;
 };
 
 std::string PositionText(std::size_t byte) { return " (bei Byte " + std::to_string(byte) + ")"; }
@@ -412,61 +573,23 @@ void CheckFormat(const json& root)
     }
 }
 
-json Parse(std::string_view text, TPrelude& prelude)
+TSessionReader Parse(std::string_view text)
 {
-    std::array<std::string, SessionMaxDepth + 2> path;
-    auto inLists = [&path](int depth, const char* key) { return depth == 2 && path[1] == "lists" && path[2] == key; };
-    auto callback = [&](int depth, json::parse_event_t event, json& parsed) -> bool {
-        switch (event) {
-        case json::parse_event_t::object_start:
-        case json::parse_event_t::array_start:
-            if (depth >= SessionMaxDepth) Fail("Die Datei ist tiefer verschachtelt, als eine Sitzung je ist.");
-            path[static_cast<std::size_t>(depth) + 1].clear();
-            if (event == json::parse_event_t::array_start && inLists(depth, "members")) {
-                if (prelude.MembersSeen) Fail("\u201Elists.members\u201C steht zweimal in der Datei.");
-                prelude.MembersSeen = true;
-                if (!prelude.Separator || !prelude.First || !prelude.Runs) {
-                    Fail("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C m\u00FCssen vor "
-                         "\u201Elists.members\u201C stehen.");
-                }
-                prelude.Lists.emplace(*prelude.Separator, *prelude.First, RunsOf(*prelude.Runs));
-            }
-            return true;
-        case json::parse_event_t::key:
-            path[static_cast<std::size_t>(depth)] = parsed.get<std::string>();
-            return true;
-        case json::parse_event_t::value:
-            if (depth == 1 && path[1] == "separator") {
-                prelude.Separator = SeparatorValue(parsed);
-                if (!prelude.Separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
-            } else if (inLists(depth, "first")) {
-                prelude.First = FirstOf(parsed);
-                if (!prelude.First) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
-            }
-            return true;
-        case json::parse_event_t::array_end:
-            if (depth == 3 && path[1] == "lists" && path[2] == "members" && path[3].empty() && prelude.Lists) {
-                prelude.Lists->Add(parsed);
-                return false;
-            }
-            if (inLists(depth, "separators")) prelude.Runs = parsed;
-            return true;
-        case json::parse_event_t::object_end:
-            return true;
-        }
-        return true;
-    };
     if (text.empty()) Fail("Die Datei ist leer.");
+    TSessionReader reader;
+    bool ok = false;
     try {
-        return json::parse(text.begin(), text.end(), callback);
-    } catch (const json::parse_error& e) {
-        if (e.byte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
-        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(e.byte) + ".");
+        ok = json::sax_parse(text.begin(), text.end(), &reader);
     } catch (const TSessionError&) {
         throw;
     } catch (const json::exception&) {
         Fail("Die Datei hat nicht die Form einer Orbitula-Sitzung.");
     }
+    if (!ok || reader.Failed) {
+        if (reader.ErrorByte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
+        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(reader.ErrorByte) + ".");
+    }
+    return reader;
 }
 
 }  // namespace
@@ -507,8 +630,8 @@ void WriteSession(std::ostream& out, const TWorkbench& wb, std::string_view pict
 
 TSession ReadSession(std::string_view text)
 {
-    TPrelude prelude;
-    const json root = Parse(text, prelude);
+    TSessionReader reader = Parse(text);
+    const json& root = reader.Root;
     CheckFormat(root);
 
     const char16_t fileSeparator = *SeparatorValue(Member(root, "separator", "Sitzung"));
@@ -562,12 +685,12 @@ TSession ReadSession(std::string_view text)
 
     const json& lists = Member(root, "lists", "Sitzung");
     const json& members = Member(lists, "members", "lists");
-    if (!members.is_array() || !members.empty() || !prelude.Lists) Fail("\u201Elists.members\u201C ist keine Liste.");
-    const std::size_t size = prelude.Lists->Size();
-    for (const TSeparatorRun& run : RunsOf(*prelude.Runs)) {
+    if (!members.is_array() || !members.empty() || !reader.Lists) Fail("\u201Elists.members\u201C ist keine Liste.");
+    const std::size_t size = reader.Lists->Size();
+    for (const TSeparatorRun& run : RunsOf(Member(lists, "separators", "lists"))) {
         if (run.From >= size) Fail("\u201Elists.separators\u201C nennt ein Glied, das es nicht gibt.");
     }
-    v.Lists = prelude.Lists->Take();
+    v.Lists = reader.Lists->Take();
     return session;
 }
 
