@@ -314,7 +314,15 @@ public:
     // The file's text against the one the store writes, with the separator it was listed with.
     static bool SameText(const std::string& file, std::u16string made, char16_t shown, char16_t listed)
     {
-        return ToUtf8(Replaced(std::move(made), shown, listed)) == file;
+        made = Replaced(std::move(made), shown, listed);
+        // The entries are ASCII but for " (sehr groß)": compared in place, converted only then.
+        if (made.size() == file.size()) {
+            std::size_t i = 0;
+            while (i < made.size() && made[i] < 0x80 && made[i] == static_cast<unsigned char>(file[i])) ++i;
+            if (i == made.size()) return true;
+            if (made[i] < 0x80) return false;
+        }
+        return ToUtf8(made) == file;
     }
 
     void Refuse() { Fail(Damaged(m_store.Size()) + " (keine Liste von Texten)."); }
@@ -343,11 +351,20 @@ public:
             const auto re = HexDouble(member.Texts[2]);
             const auto im = HexDouble(member.Texts[3]);
             if (!re || !im) Fail(Damaged(n) + " (keine Zahl).");
-            // The member as the z fields held it: the result's text read back.
-            const TPoint value{ParseReal(FormatReal(*re)), ParseReal(FormatReal(*im))};
+            // The texts the entry is written with; read back, they are the
+            // member as the z fields held it.
+            const std::u16string reText = FormatReal(*re, shown);
+            const std::u16string imText = FormatReal(*im, shown);
+            const bool current = shown == DecimalSeparator();
+            const TPoint value{ParseReal(current ? reText : FormatReal(*re)),
+                               ParseReal(current ? imText : FormatReal(*im))};
             m_store.AppendTransfer({*re, *im}, value, shown);
+            if (!SameText(member.Texts[0], SequenceEntry(n, reText, imText, *im < 0), shown, listed)) {
+                Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
+            }
         }
-        if (!SameText(member.Texts[0], m_store.Entry(n), shown, listed)) {
+        if (n == 0 && m_first != TSequenceStore::TFirst::Transfer &&
+            !SameText(member.Texts[0], m_store.Entry(n), shown, listed)) {
             Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
         }
         const bool hasModulus = member.Kinds[1] == TMember::Text;

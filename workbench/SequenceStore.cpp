@@ -12,12 +12,7 @@ namespace {
 
 std::u16string EntryOf(std::size_t n, Ext re, Ext im, bool negativeIm, char16_t separator)
 {
-    std::u16string entry = u"z";
-    entry += MemberNumber(n);
-    entry += u" = ";
-    entry += FormatReal(re, separator);
-    entry += ImaginaryTail(negativeIm, FormatReal(im, separator));
-    return entry;
+    return SequenceEntry(n, FormatReal(re, separator), FormatReal(im, separator), negativeIm);
 }
 
 std::u16string ModulusEntryOf(std::size_t n, Ext m, bool markLarge, char16_t separator)
@@ -38,6 +33,16 @@ std::u16string MemberNumber(std::size_t n)
 {
     constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     return FormatInt(static_cast<std::int32_t>(n < kMax ? n : kMax));
+}
+
+std::u16string SequenceEntry(std::size_t n, std::u16string_view re, std::u16string_view im, bool negativeIm)
+{
+    std::u16string entry = u"z";
+    entry += MemberNumber(n);
+    entry += u" = ";
+    entry += re;
+    entry += ImaginaryTail(negativeIm, im);
+    return entry;
 }
 
 // Only a value strictly below zero gets the parentheses, so -0 is written as

@@ -48,6 +48,9 @@ std::u16string MemberNumber(std::size_t n);
 /// the sequence entries.
 std::u16string ImaginaryTail(bool negative, std::u16string_view text);
 
+/// "z<n> = <re> + i* <im>" from the parts' texts, as the store writes a member.
+std::u16string SequenceEntry(std::size_t n, std::u16string_view re, std::u16string_view im, bool negativeIm);
+
 /// One list's entries: the sequence list (ListBox1) or the modulus list
 /// (ListBox2). A view of the store; texts are made when read.
 class TListTexts {
