@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/Json.h"
+#include "session/Session.h"
 #include "escape/EscapeRenderer.h"
 #include "runtime/NumText.h"
 
@@ -13,7 +14,7 @@ namespace orbitula::cli {
 const char* const PictureHelp =
     "  orbitula-cli [--separator X] picture [--plane c|z] [--formula F] [--z RE IM] [--c RE IM]\n"
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
-    "               [--format json|pgm]\n"
+    "               [--format json|pgm] [--session FILE]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
     "      Plane z: the pixel is z0, c is --c (default 0 0). The view is --width wide on the\n"
@@ -21,7 +22,8 @@ const char* const PictureHelp =
     "      classic overview), nmax 100. json: {\"columns\",\"rows\" (the pixels' number texts,\n"
     "      left to right, top to bottom),\"nmax\",\"steps\"} with the escape step per pixel,\n"
     "      null inside, -1 where a step fails; pgm: a greyscale picture (inside black,\n"
-    "      quick escapes white, failing steps dark grey).\n";
+    "      quick escapes white, failing steps dark grey). --session FILE: the formula, the\n"
+    "      lists' start (plane c) or c (plane z) of a saved session, unless given.\n";
 
 namespace {
 
@@ -108,6 +110,8 @@ int RunPicture(Args& args, std::ostream& out)
     Size size{400, 400};
     int threads = 0;
     bool pgm = false;
+    bool formulaGiven = false;
+    std::optional<std::string> sessionFile;
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -118,6 +122,9 @@ int RunPicture(Args& args, std::ostream& out)
             else Bad("--plane needs c or z");
         } else if (option == "--formula") {
             request.Formula = FromUtf8(args.Take("--formula needs F"));
+            formulaGiven = true;
+        } else if (option == "--session") {
+            sessionFile = std::string(args.Take("--session needs FILE"));
         } else if (start.Take(option, args)) {
         } else if (option == "--center") {
             const std::string_view re = args.Take("--center needs RE and IM");
@@ -140,6 +147,27 @@ int RunPicture(Args& args, std::ostream& out)
     }
     if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
     if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
+    if (sessionFile) {
+        // What the session's picture would show: its formula, the lists' start
+        // texts as the start of plane c, its c for plane z; options override.
+        TSession session;
+        try {
+            session = LoadSessionFile(*sessionFile);
+        } catch (const TSessionError& e) {
+            out << "{\"error\":" << JsonString(std::string(e.what())) << "}\n";
+            return 1;
+        }
+        const TSessionState& state = session.State;
+        if (!formulaGiven) request.Formula = state.View.Edit7;
+        if (request.Plane == TPlane::C && !start.zRe) {
+            start.zRe = state.OrbitStart.Re;
+            start.zIm = state.OrbitStart.Im;
+        }
+        if (request.Plane == TPlane::Z && !start.cRe) {
+            start.cRe = state.View.Edit3;
+            start.cIm = state.View.Edit4;
+        }
+    }
     if (start.zRe) {
         request.StartRe = *start.zRe;
         request.StartIm = *start.zIm;

@@ -294,6 +294,32 @@ TEST(CliSession, SavedAndOpenedShowTheSameView)
     fs::remove(script);
 }
 
+// A picture from a session is the picture of its formula, start and c.
+TEST(CliSession, PictureOfASession)
+{
+    const fs::path file = TempPath("orbitula");
+    const CliRun saved = RunCli({"--separator", ",", "session", "save", file.string()},
+                                "edit Edit7 z^3+c\nedit Edit1 0,1\nedit Edit3 -0,5\nedit Edit4 0,25\n");
+    ASSERT_EQ(saved.status, 0);
+    const std::vector<std::string> view = {"--size", "5x3", "--nmax", "30", "--center", "0", "0", "--width", "3"};
+    for (const char* plane : {"c", "z"}) {
+        SCOPED_TRACE(plane);
+        std::vector<std::string> fromSession = {"--separator", ",", "picture", "--plane", plane, "--session", file.string()};
+        std::vector<std::string> spelled = {"--separator", ",", "picture", "--plane", plane, "--formula", "z^3+c"};
+        if (plane == std::string("c")) spelled.insert(spelled.end(), {"--z", "0,1", "0"});
+        else spelled.insert(spelled.end(), {"--c", "-0,5", "0,25"});
+        fromSession.insert(fromSession.end(), view.begin(), view.end());
+        spelled.insert(spelled.end(), view.begin(), view.end());
+        const CliRun a = RunCli(fromSession);
+        EXPECT_EQ(a.status, 0);
+        EXPECT_EQ(a.out, RunCli(spelled).out);
+    }
+    const CliRun bad = RunCli({"picture", "--session", (file.string() + ".none")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("{\"error\":"), std::string::npos);
+    fs::remove(file);
+}
+
 TEST(CliSession, BadFilesPrintAnErrorAndTheScriptGoesOn)
 {
     const fs::path file = TempPath("orbitula");
