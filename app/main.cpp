@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include "window/Form2.h"
 #include "app/Startup.h"
@@ -25,6 +27,15 @@ int main(int argc, char** argv)
     // The main window: its creation handler runs inside the constructor.
     orbitula::TForm2 form;
     form.show();
+
+    // "orbitula FILE" opens a session; a bad one is shown and the window starts as new.
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    for (const QString& word : words) {
+        if (!word.startsWith(QLatin1Char('-'))) {
+            form.OpenSession(word);
+            break;
+        }
+    }
 
     // The event loop, until the main window is closed.
     return app->exec();

@@ -15,6 +15,7 @@
 #include "escape/PixelGrid.h"
 #include "escape/StripRenderer.h"
 #include "escape/ViewText.h"
+#include "session/Session.h"
 #include "runtime/NumText.h"
 
 namespace orbitula::cli {
@@ -24,7 +25,7 @@ const char* const PictureHelp =
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
     "               [--rows A:B] [--columns A:B] [--format json|pgm|png]\n"
     "               [--palette classic|safe|grey|bw] [--smooth] [--inside RRGGBB]\n"
-    "               [--output FILE [--replace]] [--periods]\n"
+    "               [--output FILE [--replace]] [--periods] [--session FILE]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
     "      Plane z: the pixel is z0, c is --c (default 0 0). The view is --width wide on the\n"
@@ -41,7 +42,9 @@ const char* const PictureHelp =
     "      --output writes FILE through a temporary file (an existing one only with\n"
     "      --replace) instead of standard output.\n"
     "      --periods (json only): also \"periods\", shaped as \"steps\": the period of the cycle\n"
-    "      each inside pixel's sequence approaches, null where escaped, failing or not classified.\n";
+    "      each inside pixel's sequence approaches, null where escaped, failing or not classified.\n"
+    "      --session FILE: the formula, the lists' start (plane c) or c (plane z) of a saved\n"
+    "      session, unless given.\n";
 
 namespace {
 
@@ -249,6 +252,8 @@ int RunPicture(Args& args, std::ostream& out)
     std::optional<std::string> output;
     bool replace = false;
     bool periods = false;
+    bool formulaGiven = false;
+    std::optional<std::string> sessionFile;
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -259,6 +264,9 @@ int RunPicture(Args& args, std::ostream& out)
             else Bad("--plane needs c or z");
         } else if (option == "--formula") {
             request.Formula = FromUtf8(args.Take("--formula needs F"));
+            formulaGiven = true;
+        } else if (option == "--session") {
+            sessionFile = std::string(args.Take("--session needs FILE"));
         } else if (start.Take(option, args)) {
         } else if (option == "--center") {
             const std::string_view re = args.Take("--center needs RE and IM");
@@ -297,12 +305,35 @@ int RunPicture(Args& args, std::ostream& out)
             replace = true;
         } else if (option == "--periods") {
             periods = true;
+        } else if (option == "--session") {
+            sessionFile = std::string(args.Take("--session needs FILE"));
         } else {
             Bad("picture: unexpected argument " + JsonString(option));
         }
     }
     if (request.Plane == TPlane::C && start.cRe) Bad("--c is the pixel in plane c; the start is --z");
     if (request.Plane == TPlane::Z && start.zRe) Bad("--z is the pixel in plane z; the fixed c is --c");
+    if (sessionFile) {
+        // What the session's picture would show: its formula, the lists' start
+        // texts as the start of plane c, its c for plane z; options override.
+        TSession session;
+        try {
+            session = LoadSessionFile(*sessionFile);
+        } catch (const TSessionError& e) {
+            out << "{\"error\":" << JsonString(std::string(e.what())) << "}\n";
+            return 1;
+        }
+        const TSessionState& state = session.State;
+        if (!formulaGiven) request.Formula = state.View.Edit7;
+        if (request.Plane == TPlane::C && !start.zRe) {
+            start.zRe = state.OrbitStart.Re;
+            start.zIm = state.OrbitStart.Im;
+        }
+        if (request.Plane == TPlane::Z && !start.cRe) {
+            start.cRe = state.View.Edit3;
+            start.cIm = state.View.Edit4;
+        }
+    }
     if (coloured && format != Format::Png) Bad("--palette and --inside colour a picture of --format png");
     if (periods && format != Format::Json) Bad("--periods needs --format json");
     if (periods && (rows || columns)) Bad("--periods gives the whole picture; --rows and --columns do not go with it");

@@ -9,9 +9,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/Json.h"
 #include "runtime/NumText.h"
+#include "session/Session.h"
 #include "workbench/Keypad.h"
 #include "workbench/Workbench.h"
 
@@ -74,6 +76,8 @@ std::string Quoted(std::string_view name)
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
 
+}  // namespace
+
 std::string ShowLine(const TWorkbench& wb)
 {
     const TViewFields& v = wb.View();
@@ -117,6 +121,8 @@ std::string ShowLine(const TWorkbench& wb)
     return s + "}";
 }
 
+namespace {
+
 void RequireNoArgument(std::string_view command, bool hasArg, std::string_view arg)
 {
     if (hasArg && !arg.empty()) throw BadLine{Quoted(command) + " takes no argument"};
@@ -146,16 +152,15 @@ void RunKey(TWorkbench& wb, std::string_view arg)
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err)
 {
-    return RunScript(in, out, err, {});
-}
-
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const std::function<void(const TWorkbench&)>& afterCommand)
-{
     TWorkbench wb(400);
     wb.OnNotice = [&out](const std::u16string& text) { out << "{\"notice\":" << JsonString(text) << "}\n"; };
     wb.Start();
+    return RunScript(in, out, err, wb, {}, true);
+}
 
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench& wb,
+              const std::function<void(const TWorkbench&)>& afterCommand, bool files)
+{
     std::string line;
     std::uint64_t number = 0;
     while (std::getline(in, line)) {
@@ -194,6 +199,14 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
                 } else if (command == "reset-all") {
                     RequireNoArgument(command, hasArg, arg);
                     wb.ResetAll();
+                } else if (files && command == "save") {
+                    if (arg.empty()) throw BadLine{"\"save\" wants a FILE"};
+                    SaveSessionFile(std::string(arg), wb);
+                } else if (files && command == "open") {
+                    if (arg.empty()) throw BadLine{"\"open\" wants a FILE"};
+                    // Read and checked whole before the workbench takes it over.
+                    TSession session = LoadSessionFile(std::string(arg));
+                    wb.Restore(std::move(session.State));
                 } else if (command == "show") {
                     RequireNoArgument(command, hasArg, arg);
                     out << ShowLine(wb) << '\n';

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace orbitula {
 class TWorkbench;
@@ -15,9 +16,14 @@ namespace orbitula::cli {
 /// Returns the exit status: 0, or 2 at the first malformed line.
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
 
-/// As above; afterCommand sees the workbench after every command line that ran,
-/// also after one whose error was printed (a fuzz target checks invariants there).
-int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
-              const std::function<void(const TWorkbench&)>& afterCommand);
+/// As above on a given started workbench; afterCommand sees it after every
+/// command line that ran, also after one whose error was printed (a fuzz
+/// target checks invariants there). files: whether "save FILE" and "open FILE"
+/// are commands (they write and read session files); without, they are unknown.
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench& wb,
+              const std::function<void(const TWorkbench&)>& afterCommand, bool files);
+
+/// What "show" prints: the whole view state as one JSON line.
+std::string ShowLine(const TWorkbench& wb);
 
 }  // namespace orbitula::cli

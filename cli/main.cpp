@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Args.h"
@@ -19,6 +21,7 @@
 #include "cli/SequenceFormat.h"
 #include "parser/CQParser.h"
 #include "runtime/NumText.h"
+#include "session/Session.h"
 #include "workbench/ComputationPath.h"
 #include "workbench/Workbench.h"
 
@@ -46,7 +49,8 @@ constexpr const char* kHelp =
     "  orbitula-cli [--separator X] script [FILE]\n"
     "      Runs commands from FILE (or standard input), one a line, on one workbench:\n"
     "      edit FIELD TEXT (Edit1..Edit4, Edit7), key KEY [START LENGTH] (Butz ... Bln),\n"
-    "      compute, transfer, auto, reset, reset-all, show (the view as JSON).\n"
+    "      compute, transfer, auto, reset, reset-all, show (the view as JSON),\n"
+    "      save FILE (the session, replacing FILE), open FILE (a saved session).\n"
     "      Notices and errors print {\"notice\"} / {\"error\"} and the script goes on.\n"
     "      Blank lines and lines starting with # are skipped. An unknown command,\n"
     "      field or key stops with exit 2 and the line number on standard error.\n"
@@ -61,6 +65,12 @@ constexpr const char* kHelp =
     "      \"cycle\":{\"period\",\"from\"} (the lists repeat exactly from z<from>) or null,\n"
     "      \"approaches\":{\"period\"} (the cycle the members approach to 10 digits) or null}.\n"
     "%s"
+    "  orbitula-cli [--separator X] session save FILE [--script SCRIPT] [--force]\n"
+    "      Runs a script (SCRIPT, or standard input) as script does, then saves the session\n"
+    "      to FILE (.orbitula, JSON). An existing FILE is replaced only with --force.\n"
+    "  orbitula-cli [--separator X] session show FILE\n"
+    "      Prints the view of a saved session as show prints it; a file that cannot be\n"
+    "      opened prints {\"error\"} and exits with 1.\n"
     "  orbitula-cli --help | --version\n"
     "      Prints this text, or the version.\n"
     "\n"
@@ -122,6 +132,72 @@ int RunEval(Args& args)
         return 1;
     }
     PrintLine("{" + cli::ValueMembers(r.Re, r.Im) + "}");
+    return 0;
+}
+
+void StartWorkbench(TWorkbench& wb)
+{
+    wb.OnNotice = [](const std::u16string& text) { PrintLine("{\"notice\":" + cli::JsonString(text) + "}"); };
+    wb.Start();
+}
+
+int RunSessionSave(Args& args)
+{
+    const std::string file(args.Take("session save needs a FILE"));
+    std::optional<std::string> script;
+    bool force = false;
+    while (!args.AtEnd()) {
+        const std::string_view option = args.Take("");
+        if (option == "--script") script = std::string(args.Take("--script needs a SCRIPT"));
+        else if (option == "--force") force = true;
+        else throw UsageError{"session save: unexpected argument " + cli::JsonString(option)};
+    }
+    std::error_code error;
+    if (!force && std::filesystem::exists(file, error)) {
+        PrintLine("{\"error\":" + cli::JsonString("Die Datei \u201E" + file + "\u201C gibt es schon; --force ersetzt sie.") + "}");
+        return 1;
+    }
+    std::ifstream scriptFile;
+    if (script) {
+        scriptFile.open(*script, std::ios::binary);
+        if (!scriptFile) {
+            std::cerr << "orbitula-cli: cannot read " << cli::JsonString(*script) << '\n';
+            return kUsageError;
+        }
+    }
+    TWorkbench wb(400);
+    StartWorkbench(wb);
+    std::cout.flush();
+    const int status = cli::RunScript(script ? static_cast<std::istream&>(scriptFile) : std::cin, std::cout, std::cerr,
+                                      wb, {}, true);
+    std::cout.flush();
+    if (status != 0) return status;
+    try {
+        SaveSessionFile(file, wb);
+    } catch (const TSessionError& e) {
+        PrintLine("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
+        return 1;
+    }
+    return 0;
+}
+
+int RunSession(Args& args)
+{
+    const std::string_view what = args.Take("session needs save or show");
+    if (what == "save") return RunSessionSave(args);
+    if (what != "show") throw UsageError{"session needs save or show, not " + cli::JsonString(what)};
+    const std::string file(args.Take("session show needs a FILE"));
+    if (!args.AtEnd()) throw UsageError{"session show takes one FILE"};
+    TWorkbench wb(400);
+    StartWorkbench(wb);
+    try {
+        TSession session = LoadSessionFile(file);
+        wb.Restore(std::move(session.State));
+    } catch (const TSessionError& e) {
+        PrintLine("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
+        return 1;
+    }
+    PrintLine(cli::ShowLine(wb));
     return 0;
 }
 
@@ -224,7 +300,7 @@ int Run(int argc, char** argv)
     }
     SetDecimalSeparator(separator);
 
-    const std::string_view command = args.Take("a command is missing (eval, script, sequence, picture, --help)");
+    const std::string_view command = args.Take("a command is missing (eval, script, sequence, picture, session, --help)");
     if (command == "--help" || command == "-h" || command == "help") {
         std::printf(kHelp, cli::PictureHelp);
         return 0;
@@ -237,6 +313,7 @@ int Run(int argc, char** argv)
     if (command == "script") return RunScriptCommand(args);
     if (command == "sequence") return RunSequence(args);
     if (command == "picture") return cli::RunPicture(args, std::cout);
+    if (command == "session") return RunSession(args);
     throw UsageError{"unknown command " + cli::JsonString(command)};
 }
 

@@ -92,7 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream out(&sink);
     std::ostream err(&sink);
     std::size_t commands = 0;
-    cli::RunScript(in, out, err, [&](const TWorkbench& wb) {
+    TWorkbench workbench(400);
+    workbench.OnNotice = [](const std::u16string&) {};
+    workbench.Start();
+    // No session files: a fuzzer must not write into the file system.
+    cli::RunScript(in, out, err, workbench, [&](const TWorkbench& wb) {
         ++commands;
         const TViewFields& view = wb.View();
         if (!std::isfinite(wb.LastResult().Re) || !std::isfinite(wb.LastResult().Im)) {
@@ -107,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail(("the table's cells lose part of an entry after command " + std::to_string(commands)).c_str(),
                  view.Edit7);
         }
-    });
+    }, false);
     return 0;
 }

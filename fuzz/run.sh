@@ -3,8 +3,8 @@
 #
 #   bash fuzz/run.sh [SECONDS [TARGET...]]
 #
-# SECONDS per target (default 60); TARGET is numtext, formula, script or
-# roundtrip (default all four). The seed is fixed (FUZZ_SEED, default 1) and every run starts from
+# SECONDS per target (default 60); TARGET is numtext, formula, script, roundtrip or
+# session (default all five). The seed is fixed (FUZZ_SEED, default 1) and every run starts from
 # the committed seeds alone, so a run is repeatable as far as timing allows.
 # Inputs found on the way go to BUILD/work/TARGET, failing inputs to
 # BUILD/findings/, the output to BUILD/logs/TARGET.log, where BUILD is
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(numtext formula script roundtrip)
+[ ${#targets[@]} -eq 0 ] && targets=(numtext formula script roundtrip session)
 seed="${FUZZ_SEED:-1}"
 build="${FUZZ_BUILD:-build/fuzz}"
 
@@ -35,6 +35,7 @@ for t in "${targets[@]}"; do
         formula) limits=(-max_len=32768 -timeout=1) ;;
         script)  limits=(-max_len=8192 -timeout=10) ;;
         roundtrip) limits=(-max_len=4096 -timeout=1) ;;
+        session) limits=(-max_len=16384 -timeout=5) ;;
         *) echo "fuzz: unknown target $t" >&2; exit 2 ;;
     esac
     work="$build/work/$t"

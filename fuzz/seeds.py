@@ -4,8 +4,9 @@
 numtext and formula: every u"..." literal of the tests (the number texts and
 the formulas they use), behind the separator "," (and behind "." as well when
 it holds a "."), plus a few long texts no test spells out. script: the scripts
-of tests/cli. roundtrip: doubles near the choices FormatReal makes. Each file
-is named after the SHA-1 of its bytes, as libFuzzer names what it adds. Run again after the tests change; stale files are removed.
+of tests/cli. roundtrip: doubles near the choices FormatReal makes. session:
+the committed sessions, made with "orbitula-cli session save", kept as they
+are. Each file is named after the SHA-1 of its bytes, as libFuzzer names what it adds. Run again after the tests change; stale files are removed.
 """
 import hashlib
 import pathlib
@@ -94,3 +95,4 @@ DOUBLES = ([10.0 ** k for k in range(-307, 309)] + [1.5 * 10.0 ** k for k in ran
               5e-324, 2.2250738585072014e-308, -0.0, 0.30000000000000004, 4.4e22, -1.25, 0.25])
 write("roundtrip", [b"," + struct.pack("<%dd" % len(DOUBLES[i:i + 8]), *DOUBLES[i:i + 8])
                     for i in range(0, len(DOUBLES), 8)] + [b"." + struct.pack("<d", 0.5)])
+write("session", [p.read_bytes() for p in sorted((CORPUS / "session").iterdir())])

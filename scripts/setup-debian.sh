@@ -7,6 +7,8 @@ packages=(
     g++ cmake ninja-build pkg-config            # toolchain
     libgtest-dev libgmock-dev libbenchmark-dev  # tests and benchmarks
     libpng-dev                                  # orbitula-cli's PNG pictures
+    nlohmann-json3-dev                           # session files: well kept, header-only, a parser whose
+                                                 # callback rejects deep nesting before it is built
     qt6-base-dev libgl-dev                       # the window
     qt6-translations-l10n                        # Qt's own texts (menus, file dialog) in German
     xvfb xauth fonts-wine fonts-dejavu-extra     # headless window tests, screenshot, Tahoma metrics, bold face

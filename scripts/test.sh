@@ -60,7 +60,8 @@ suppressions="$PWD/fuzz/lsan-gui.supp"
 (cd build/release/tests &&
  LD_PRELOAD="$(g++ -print-file-name=liblsan.so)" \
  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
-     ./gui_tests -silent && ./list_actions_tests -silent && ./pictures_gui_tests -silent)
+     ./gui_tests -silent && ./list_actions_tests -silent && ./pictures_gui_tests -silent &&
+     ./session_window_tests -silent)
 
 echo "== fuzz (libFuzzer, one minute per target)"
 bash fuzz/run.sh 60

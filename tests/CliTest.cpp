@@ -161,6 +161,12 @@ TEST(CliUsage, WrongUsageExitsWithTwo)
         {"sequence", "--steps", "1", "--auto"},
         {"sequence", "--steps", "99999999999999999999"},
         {"script", "/nonexistent/orbitula.script"},
+        {"session"},
+        {"session", "load", "x"},
+        {"session", "show"},
+        {"session", "show", "a", "b"},
+        {"session", "save"},
+        {"session", "save", "x", "--frob"},
     };
     ExpectUsageErrors(wrong);
 }
@@ -170,7 +176,8 @@ TEST(CliUsage, HelpNamesEveryCommand)
     const CliRun run = RunCli({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* word :
-         {"eval", "script", "sequence", "picture", "--separator", "--steps", "--auto", "reset-all", "--version"})
+         {"eval", "script", "sequence", "picture", "session", "save FILE", "open FILE", "--force", "--separator",
+          "--steps", "--auto", "reset-all", "--version"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
@@ -180,6 +187,98 @@ TEST(CliUsage, VersionIsTheProjectVersion)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "orbitula-cli " ORBITULA_VERSION "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// ---- sessions ----
+
+// What a script saved, a later script and "session show" open: show prints
+// what it printed at saving, under the separator of the moment.
+TEST(CliSession, SavedAndOpenedShowTheSameView)
+{
+    const fs::path file = TempPath("orbitula");
+    // Lists, and a red formula field after a failed step.
+    const std::string make = "edit Edit3 -0,75\nedit Edit7 z^10\nedit Edit1 1000,5\ncompute\ntransfer\ncompute\n"
+                             "transfer\ncompute\nshow\n";
+    const CliRun saved = RunCli({"--separator", ",", "script"}, make + "save " + file.string() + "\n");
+    ASSERT_EQ(saved.status, 0);
+    const std::string shown = saved.out.substr(saved.out.find("{\"Edit1\""));
+    ASSERT_NE(shown.find("\"Edit7Color\":\"#FF0000\""), std::string::npos);
+    ASSERT_NE(shown.find("z2 = 1,05125795994802E300 + i* 0"), std::string::npos);
+
+    const CliRun opened = RunCli({"--separator", ",", "script"}, "reset-all\nopen " + file.string() + "\nshow\n");
+    EXPECT_EQ(opened.out, shown);
+    const CliRun show = RunCli({"--separator", ",", "session", "show", file.string()});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out, shown);
+
+    // The same view, every number with the point.
+    const CliRun point = RunCli({"--separator", ".", "session", "show", file.string()});
+    std::string expected = shown;
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+        if (expected[i] == ',' && std::isdigit(static_cast<unsigned char>(expected[i + 1])) && i > 0 &&
+            std::isdigit(static_cast<unsigned char>(expected[i - 1]))) {
+            expected[i] = '.';
+        }
+    }
+    EXPECT_EQ(point.out, expected);
+
+    // session save: a script, then the file; an existing one only with --force.
+    const fs::path script = TempPath("script");
+    std::ofstream(script, std::ios::binary) << make;
+    const CliRun refused = RunCli({"--separator", ",", "session", "save", file.string(), "--script", script.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("--force"), std::string::npos);
+    const CliRun forced =
+        RunCli({"--separator", ",", "session", "save", file.string(), "--script", script.string(), "--force"});
+    EXPECT_EQ(forced.status, 0);
+    EXPECT_EQ(forced.out, saved.out);
+    EXPECT_EQ(RunCli({"--separator", ",", "session", "show", file.string()}).out, shown);
+    fs::remove(file);
+    fs::remove(script);
+}
+
+// A picture from a session is the picture of its formula, start and c.
+TEST(CliSession, PictureOfASession)
+{
+    const fs::path file = TempPath("orbitula");
+    const CliRun saved = RunCli({"--separator", ",", "session", "save", file.string()},
+                                "edit Edit7 z^3+c\nedit Edit1 0,1\nedit Edit3 -0,5\nedit Edit4 0,25\n");
+    ASSERT_EQ(saved.status, 0);
+    const std::vector<std::string> view = {"--size", "5x3", "--nmax", "30", "--center", "0", "0", "--width", "3"};
+    for (const char* plane : {"c", "z"}) {
+        SCOPED_TRACE(plane);
+        std::vector<std::string> fromSession = {"--separator", ",", "picture", "--plane", plane, "--session", file.string()};
+        std::vector<std::string> spelled = {"--separator", ",", "picture", "--plane", plane, "--formula", "z^3+c"};
+        if (plane == std::string("c")) spelled.insert(spelled.end(), {"--z", "0,1", "0"});
+        else spelled.insert(spelled.end(), {"--c", "-0,5", "0,25"});
+        fromSession.insert(fromSession.end(), view.begin(), view.end());
+        spelled.insert(spelled.end(), view.begin(), view.end());
+        const CliRun a = RunCli(fromSession);
+        EXPECT_EQ(a.status, 0);
+        EXPECT_EQ(a.out, RunCli(spelled).out);
+    }
+    const CliRun bad = RunCli({"picture", "--session", (file.string() + ".none")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("{\"error\":"), std::string::npos);
+    fs::remove(file);
+}
+
+TEST(CliSession, BadFilesPrintAnErrorAndTheScriptGoesOn)
+{
+    const fs::path file = TempPath("orbitula");
+    std::ofstream(file, std::ios::binary) << "{\"format\": \"orbitula-sitzung\", \"version\": 7}";
+    const CliRun show = RunCli({"session", "show", file.string()});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.out, "{\"error\":\"Die Sitzung \u201E" + file.string() +
+                            "\u201C kann nicht ge\u00F6ffnet werden: Die Datei stammt aus einer neueren Version von "
+                            "Orbitula (Format 7, gelesen wird bis 1).\"}\n");
+    const CliRun script = RunCli({"--separator", ",", "script"},
+                                 "edit Edit1 1\nopen " + file.string() + "\nsave /nonexistent/dir/x.orbitula\nshow\n");
+    EXPECT_EQ(script.status, 0);
+    EXPECT_NE(script.out.find("kann nicht ge\u00F6ffnet werden"), std::string::npos);
+    EXPECT_NE(script.out.find("kann nicht gespeichert werden"), std::string::npos);
+    EXPECT_NE(script.out.find("{\"Edit1\":\"1\""), std::string::npos);
+    fs::remove(file);
 }
 
 // ---- script: malformed lines and junk ----

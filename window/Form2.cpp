@@ -27,6 +27,7 @@
 #include "qtkit/Fonts.h"
 #include "workbench/Keypad.h"
 #include "window/ListActions.h"
+#include "window/SessionMenu.h"
 #include "window/Pictures.h"
 
 #ifndef ORBITULA_HELP_URL
@@ -85,6 +86,8 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
     Bilder1->setShortcut(Qt::Key_F3);
     Bilder1->setShortcutContext(Qt::ApplicationShortcut);  // also from the picture window
     connect(Bilder1, &QAction::triggered, this, &TForm2::Bilder1Click);
+    m_sessions = new TSessionMenu(this, bar);
+    setAcceptDrops(true);
 
     setCentralWidget(m_client);
     setFixedSize(ClientWidth, bar->sizeHint().height() + ClientHeight);

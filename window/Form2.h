@@ -29,7 +29,9 @@ class TFormulaEdit;
 class THelpWindow;
 class TPictureWindow;
 class TPathWindow;
+class TSessionMenu;
 struct TComputationPath;
+struct TSessionState;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT
@@ -74,6 +76,13 @@ public:
     /// The picture window, once "Bilder" has opened it.
     TPictureWindow* Pictures() const { return m_pictures; }
 
+    /// The menu "Sitzung"; Open shows a bad file's reason and changes nothing.
+    TSessionMenu* Sessions() const { return m_sessions; }
+    bool OpenSession(const QString& path);
+    /// Takes over a session read whole and checked: the controls and lists
+    /// show exactly its view.
+    void RestoreSession(TSessionState&& state);
+
     /// "Rechenweg": how z(row+1) comes from the member in that row of the
     /// lists, or how "1. Rechne" computes from the fields; in a window of its own.
     void ShowMemberPath(int row);
@@ -81,6 +90,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QLineEdit* NumberField(TField field) const;
@@ -126,6 +137,7 @@ private:
     QAction* Bilder1 = nullptr;
     TPictureWindow* m_pictures = nullptr;
     TPathWindow* m_path = nullptr;  // made at the first "Rechenweg"
+    TSessionMenu* m_sessions = nullptr;
 
     // The list generation shown, so that SyncView appends only new entries.
 };

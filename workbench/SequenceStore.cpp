@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "runtime/NumText.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 std::u16string EntryOf(std::size_t n, Ext re, Ext im, bool negativeIm, char16_t separator)
 {
-    std::u16string entry = u"z";
-    entry += MemberNumber(n);
-    entry += u" = ";
-    entry += FormatReal(re, separator);
-    entry += ImaginaryTail(negativeIm, FormatReal(im, separator));
-    return entry;
+    return SequenceEntry(n, FormatReal(re, separator), FormatReal(im, separator), negativeIm);
 }
 
 std::u16string ModulusEntryOf(std::size_t n, Ext m, bool markLarge, char16_t separator)
@@ -37,6 +33,16 @@ std::u16string MemberNumber(std::size_t n)
 {
     constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     return FormatInt(static_cast<std::int32_t>(n < kMax ? n : kMax));
+}
+
+std::u16string SequenceEntry(std::size_t n, std::u16string_view re, std::u16string_view im, bool negativeIm)
+{
+    std::u16string entry = u"z";
+    entry += MemberNumber(n);
+    entry += u" = ";
+    entry += re;
+    entry += ImaginaryTail(negativeIm, im);
+    return entry;
 }
 
 // Only a value strictly below zero gets the parentheses, so -0 is written as
@@ -98,9 +104,8 @@ char16_t TSequenceStore::SeparatorOf(std::size_t n) const
     return separator;
 }
 
-void TSequenceStore::NoteSeparator()
+void TSequenceStore::NoteSeparator(char16_t now)
 {
-    const char16_t now = DecimalSeparator();
     if (m_separators.empty() || m_separators.back().Separator != now) m_separators.push_back({m_points.size(), now});
 }
 
@@ -145,9 +150,23 @@ void TSequenceStore::AppendInitial()
     m_points.push_back({});
 }
 
-void TSequenceStore::AppendStart(Ext re, Ext im)
+void TSequenceStore::Replace(TSequenceStore&& other)
 {
-    NoteSeparator();
+    const std::uint64_t generation = m_generation;
+    *this = std::move(other);
+    m_generation = generation + 1;
+}
+
+void TSequenceStore::AppendStart(Ext re, Ext im) { AppendStart(re, im, DecimalSeparator()); }
+
+void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value)
+{
+    AppendTransfer(result, value, DecimalSeparator());
+}
+
+void TSequenceStore::AppendStart(Ext re, Ext im, char16_t separator)
+{
+    NoteSeparator(separator);
     m_resultOffset = 1;
     m_points.push_back({re, im});
     try {
@@ -159,9 +178,9 @@ void TSequenceStore::AppendStart(Ext re, Ext im)
     }
 }
 
-void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value)
+void TSequenceStore::AppendTransfer(const TComplex& result, const TPoint& value, char16_t separator)
 {
-    NoteSeparator();
+    NoteSeparator(separator);
     if (m_points.empty()) {
         m_first = TFirst::Transfer;
         m_resultOffset = 0;

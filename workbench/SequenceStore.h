@@ -48,6 +48,9 @@ std::u16string MemberNumber(std::size_t n);
 /// the sequence entries.
 std::u16string ImaginaryTail(bool negative, std::u16string_view text);
 
+/// "z<n> = <re> + i* <im>" from the parts' texts, as the store writes a member.
+std::u16string SequenceEntry(std::size_t n, std::u16string_view re, std::u16string_view im, bool negativeIm);
+
 /// One list's entries: the sequence list (ListBox1) or the modulus list
 /// (ListBox2). A view of the store; texts are made when read.
 class TListTexts {
@@ -96,15 +99,29 @@ public:
     /// texts that the transfer writes into the z fields.
     void AppendTransfer(const TComplex& result, const TPoint& value);
 
-private:
+    /// The same, listed with a given separator instead of the current one (a
+    /// session being read back).
+    void AppendStart(Ext re, Ext im, char16_t separator);
+    void AppendTransfer(const TComplex& result, const TPoint& value, char16_t separator);
+
+    /// How member 0 came about.
     enum class TFirst : std::uint8_t { Initial, Start, StartWithoutModulus, Transfer };
+    TFirst First() const { return m_first; }
+    /// The double result of a member that a transfer appended.
+    const TComplex& Result(std::size_t n) const { return m_results[n - m_resultOffset]; }
+    /// The separator member n is listed with.
+    char16_t SeparatorOf(std::size_t n) const;
+    /// A store that replaces this one: its generation moves past this one's,
+    /// so a host sees the lists emptied.
+    void Replace(TSequenceStore&& other);
+
+private:
     struct TSeparatorRun {
         std::size_t From;
         char16_t Separator;
     };
 
-    char16_t SeparatorOf(std::size_t n) const;
-    void NoteSeparator();
+    void NoteSeparator(char16_t separator);
 
     TPoints m_points;
     // The double result of member n at n - m_resultOffset (the first member

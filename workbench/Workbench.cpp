@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/NumText.h"
+#include "workbench/SessionState.h"
 
 namespace orbitula {
 
@@ -178,6 +179,22 @@ void TWorkbench::Start()
     Parser = std::make_unique<TCQParser>();
     FSuppressReset = false;
     AppendInitialEntries();
+}
+
+void TWorkbench::Restore(TSessionState&& state)
+{
+    // The parser keeps nothing between commands: each one compiles the formula
+    // and reads the four fields anew.
+    Parser = std::make_unique<TCQParser>();
+    TSequenceStore lists = std::move(state.View.Lists);
+    FView.Lists.Replace(std::move(lists));
+    state.View.Lists = {};
+    TSequenceStore kept = std::move(FView.Lists);
+    FView = std::move(state.View);
+    FView.Lists = std::move(kept);
+    FSuppressReset = state.SuppressReset;
+    FLastResult = state.LastResult;
+    FOrbitStart = std::move(state.OrbitStart);
 }
 
 bool TWorkbench::RunCompute()

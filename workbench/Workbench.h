@@ -91,6 +91,8 @@ struct TViewFields {
     TListTexts ListBox2() const { return Lists.Moduli(); }
 };
 
+struct TSessionState;
+
 class TWorkbench {
 public:
     /// windowWidth: the outer width the window is created with.
@@ -121,6 +123,11 @@ public:
     /// another in this order gives, but the lists restart once, not per field.
     /// Throws std::invalid_argument for any other field.
     void EditStartFields(const TFieldEdits& edits);
+
+    /// Takes over a saved state, as if this workbench had run the commands
+    /// that led to it; started, with a fresh parser. The lists are new to a
+    /// host (their generation moves on).
+    void Restore(TSessionState&& state);
 
     const TViewFields& View() const { return FView; }
     const std::u16string& FieldText(TField field) const;

@@ -16,6 +16,7 @@ for path in \
     usr/bin/orbitula \
     usr/bin/orbitula-cli \
     usr/share/applications/org.orbitula.Orbitula.desktop \
+    usr/share/mime/packages/org.orbitula.Orbitula.xml \
     usr/share/metainfo/org.orbitula.Orbitula.metainfo.xml \
     usr/share/icons/hicolor/256x256/apps/orbitula.png \
     usr/share/icons/hicolor/scalable/apps/orbitula.svg \

@@ -1,0 +1,774 @@
+#include "session/Session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "runtime/NumText.h"
+
+namespace orbitula {
+
+namespace {
+
+using nlohmann::json;
+using TOrdered = nlohmann::ordered_json;
+
+[[noreturn]] void Fail(const std::string& reason) { throw TSessionError(reason); }
+
+// ---- values as hexadecimal bit patterns ---------------------------------------
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHex(std::string& out, std::uint64_t bits, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) out += kHexDigits[(bits >> (4 * i)) & 0xF];
+}
+
+std::string DoubleHex(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    std::string s;
+    AppendHex(s, bits, 16);
+    return s;
+}
+
+// Sign and exponent (4 digits), then the 64-bit significand (16 digits).
+std::string ExtHex(Ext value)
+{
+    unsigned char raw[10];
+    std::memcpy(raw, &value, 10);
+    std::uint64_t significand;
+    std::memcpy(&significand, raw, 8);
+    const std::uint64_t top = raw[8] | (static_cast<std::uint64_t>(raw[9]) << 8);
+    std::string s;
+    AppendHex(s, top, 4);
+    AppendHex(s, significand, 16);
+    return s;
+}
+
+std::optional<std::uint64_t> ParseHex(std::string_view text)
+{
+    std::uint64_t bits = 0;
+    for (const char ch : text) {
+        int d;
+        if (ch >= '0' && ch <= '9') d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+        else return std::nullopt;
+        bits = bits << 4 | static_cast<std::uint64_t>(d);
+    }
+    return bits;
+}
+
+// Finite doubles only: the lists hold no others.
+std::optional<double> HexDouble(std::string_view text)
+{
+    if (text.size() != 16) return std::nullopt;
+    const auto bits = ParseHex(text);
+    if (!bits) return std::nullopt;
+    double value;
+    std::memcpy(&value, &*bits, 8);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Finite extended values in canonical form (the integer bit set exactly for
+// normal numbers), as number texts give them.
+std::optional<Ext> HexExt(std::string_view text)
+{
+    if (text.size() != 20) return std::nullopt;
+    const auto top = ParseHex(text.substr(0, 4));
+    const auto significand = ParseHex(text.substr(4));
+    if (!top || !significand) return std::nullopt;
+    const std::uint64_t exponent = *top & 0x7FFF;
+    const bool integerBit = (*significand >> 63) != 0;
+    if (exponent == 0x7FFF || integerBit != (exponent != 0)) return std::nullopt;
+    unsigned char raw[16] = {};
+    std::memcpy(raw, &*significand, 8);
+    raw[8] = static_cast<unsigned char>(*top & 0xFF);
+    raw[9] = static_cast<unsigned char>(*top >> 8);
+    Ext value;
+    std::memcpy(&value, raw, sizeof value < 16 ? sizeof value : 16);
+    return value;
+}
+
+std::string ColourText(TColor colour)
+{
+    std::string s = "#";
+    AppendHex(s, colour & 0xFFFFFF, 6);
+    return s;
+}
+
+// ---- writing --------------------------------------------------------------------
+
+// Entries are the program's own texts; the escape is for safety only.
+void AppendJsonString(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    for (const char ch : utf8) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHexDigits[u >> 4];
+            out += kHexDigits[u & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+const char* FirstName(TSequenceStore::TFirst first)
+{
+    switch (first) {
+    case TSequenceStore::TFirst::Initial: return "initial";
+    case TSequenceStore::TFirst::Start: return "start";
+    case TSequenceStore::TFirst::StartWithoutModulus: return "start-without-modulus";
+    case TSequenceStore::TFirst::Transfer: return "transfer";
+    }
+    return "initial";
+}
+
+std::string SeparatorText(char16_t separator) { return ToUtf8(std::u16string_view(&separator, 1)); }
+
+void AppendMember(std::string& out, const TSequenceStore& store, std::size_t n)
+{
+    out += "      [";
+    AppendJsonString(out, ToUtf8(store.Entry(n)));
+    out += ", ";
+    if (store.HasModulusEntry(n)) AppendJsonString(out, ToUtf8(store.ModulusEntry(n)));
+    else out += "null";
+    const auto first = store.First();
+    if (n == 0 && first == TSequenceStore::TFirst::Initial) {
+        out += ']';
+        return;
+    }
+    out += ", \"";
+    if (n == 0 && first != TSequenceStore::TFirst::Transfer) {
+        const TPoint z = store.Points()[0];
+        out += ExtHex(z.Re);
+        out += "\", \"";
+        out += ExtHex(z.Im);
+    } else {
+        const TComplex& r = store.Result(n);
+        out += DoubleHex(r.Re);
+        out += "\", \"";
+        out += DoubleHex(r.Im);
+    }
+    out += "\"]";
+}
+
+TOrdered Header(const TWorkbench& wb, std::string_view pictures)
+{
+    const TViewFields& v = wb.View();
+    TOrdered root;
+    root["format"] = SessionFormat;
+    root["version"] = SessionVersion;
+    root["separator"] = SeparatorText(DecimalSeparator());
+    root["fields"] = {{"Edit1", ToUtf8(v.Edit1)}, {"Edit2", ToUtf8(v.Edit2)}, {"Edit3", ToUtf8(v.Edit3)},
+                      {"Edit4", ToUtf8(v.Edit4)}, {"Edit5", ToUtf8(v.Edit5)}, {"Edit6", ToUtf8(v.Edit6)},
+                      {"Edit7", ToUtf8(v.Edit7)}};
+    root["view"] = {
+        {"WindowWidth", v.WindowWidth},
+        {"Edit7Color", ColourText(v.Edit7Color)},
+        {"Panel3", ToUtf8(v.Panel3)},
+        {"Panel3Color", ColourText(v.Panel3Color)},
+        {"Panel3FontColor", ColourText(v.Panel3FontColor)},
+        {"visible",
+         {{"ListBox1", v.ListBox1Visible}, {"ListBox2", v.ListBox2Visible}, {"Panel1", v.Panel1Visible},
+          {"Panel2", v.Panel2Visible}, {"Panel3", v.Panel3Visible}, {"Shape1", v.Shape1Visible},
+          {"Shape3", v.Shape3Visible}, {"Shape4", v.Shape4Visible}, {"Shape7", v.Shape7Visible},
+          {"Image2", v.Image2Visible}, {"Image3", v.Image3Visible}, {"Image4", v.Image4Visible},
+          {"Image5", v.Image5Visible}}}};
+    root["workbench"] = {
+        {"FSuppressReset", wb.SuppressReset()},
+        {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
+                         {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
+        {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}}};
+    if (!pictures.empty()) root["pictures"] = TOrdered::parse(pictures);
+    return root;
+}
+
+// ---- reading --------------------------------------------------------------------
+
+std::u16string Swapped(std::u16string text, char16_t from, char16_t to)
+{
+    if (from == to) return text;
+    for (char16_t& ch : text) {
+        if (ch == from) ch = to;
+        else if (ch == to) ch = from;
+    }
+    return text;
+}
+
+std::u16string Replaced(std::u16string text, char16_t from, char16_t to)
+{
+    if (from == to) return text;
+    for (char16_t& ch : text) {
+        if (ch == from) ch = to;
+    }
+    return text;
+}
+
+bool IsSeparatorChar(char16_t ch)
+{
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+    if ((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z')) return false;
+    return std::u16string_view(u" +-*/^()|=").find(ch) == std::u16string_view::npos;
+}
+
+std::optional<char16_t> SeparatorValue(const json& value)
+{
+    if (!value.is_string()) return std::nullopt;
+    const std::u16string s = FromUtf8(value.get_ref<const std::string&>());
+    if (s.size() != 1 || !IsSeparatorChar(s[0])) return std::nullopt;
+    return s[0];
+}
+
+const json& Member(const json& object, const char* key, const std::string& where)
+{
+    if (!object.is_object()) Fail("\u201E" + where + "\u201C ist kein Objekt.");
+    const auto it = object.find(key);
+    if (it == object.end()) Fail("\u201E" + where + "." + key + "\u201C fehlt.");
+    return *it;
+}
+
+constexpr std::size_t kMaxFieldLength = 32767;
+
+std::u16string TextOf(const json& value, const std::string& where)
+{
+    if (!value.is_string()) Fail("\u201E" + where + "\u201C ist kein Text.");
+    std::u16string s = FromUtf8(value.get_ref<const std::string&>());
+    if (s.size() > kMaxFieldLength) Fail("\u201E" + where + "\u201C ist l\u00E4nger als 32767 Zeichen.");
+    return s;
+}
+
+bool BoolOf(const json& value, const std::string& where)
+{
+    if (!value.is_boolean()) Fail("\u201E" + where + "\u201C ist weder true noch false.");
+    return value.get<bool>();
+}
+
+TColor ColourOf(const json& value, const std::string& where)
+{
+    const std::string bad = "\u201E" + where + "\u201C ist keine Farbe (#rrggbb).";
+    if (!value.is_string()) Fail(bad);
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.size() != 7 || s[0] != '#') Fail(bad);
+    const auto bits = ParseHex(std::string_view(s).substr(1));
+    if (!bits) Fail(bad);
+    return static_cast<TColor>(*bits);
+}
+
+double DoubleOf(const json& value, const std::string& where)
+{
+    const auto d = value.is_string() ? HexDouble(value.get_ref<const std::string&>()) : std::nullopt;
+    if (!d) Fail("\u201E" + where + "\u201C ist keine Zahl (16 Hexadezimalziffern eines endlichen Werts).");
+    return *d;
+}
+
+struct TSeparatorRun {
+    std::size_t From;
+    char16_t Separator;
+};
+
+// One member line as read: up to four parts, each a text, null or anything else.
+struct TMember {
+    enum TKind : std::uint8_t { Text, Null, Other };
+    std::array<std::string, 4> Texts;
+    std::array<TKind, 4> Kinds{};
+    std::size_t Count = 0;
+};
+
+// Builds the store member by member while the parser runs, so that a list of
+// a million members never stands in memory as JSON values.
+class TListReader {
+public:
+    TListReader(char16_t fileSeparator, TSequenceStore::TFirst first, std::vector<TSeparatorRun> runs)
+        : m_fileSeparator(fileSeparator), m_current(DecimalSeparator()), m_first(first), m_runs(std::move(runs))
+    {
+    }
+
+    static std::string Damaged(std::size_t n)
+    {
+        return "Das Listenglied z" + std::to_string(n) + " ist besch\u00E4digt";
+    }
+
+    // The file's text against the one the store writes, with the separator it was listed with.
+    static bool SameText(const std::string& file, std::u16string made, char16_t shown, char16_t listed)
+    {
+        made = Replaced(std::move(made), shown, listed);
+        // The entries are ASCII but for " (sehr groß)": compared in place, converted only then.
+        if (made.size() == file.size()) {
+            std::size_t i = 0;
+            while (i < made.size() && made[i] < 0x80 && made[i] == static_cast<unsigned char>(file[i])) ++i;
+            if (i == made.size()) return true;
+            if (made[i] < 0x80) return false;
+        }
+        return ToUtf8(made) == file;
+    }
+
+    void Refuse() { Fail(Damaged(m_store.Size()) + " (keine Liste von Texten)."); }
+
+    void Add(const TMember& member)
+    {
+        const std::size_t n = m_store.Size();
+        const bool initial = n == 0 && m_first == TSequenceStore::TFirst::Initial;
+        if (member.Count != (initial ? 2u : 4u)) Fail(Damaged(n) + " (falsche L\u00E4nge).");
+        for (std::size_t i = 0; i < member.Count; ++i) {
+            if (member.Kinds[i] != TMember::Text && !(i == 1 && member.Kinds[i] == TMember::Null)) {
+                Fail(Damaged(n) + " (kein Text).");
+            }
+        }
+        const char16_t listed = ListedSeparator(n);
+        const char16_t shown = m_fileSeparator == m_current ? listed : m_current;
+        if (initial) {
+            m_store.AppendInitial();
+        } else if (n == 0 && m_first != TSequenceStore::TFirst::Transfer) {
+            const auto re = HexExt(member.Texts[2]);
+            const auto im = HexExt(member.Texts[3]);
+            if (!re || !im) Fail(Damaged(n) + " (keine Zahl).");
+            m_store.AppendStart(*re, *im, shown);
+            if (m_store.First() != m_first) Fail(Damaged(n) + " (Betrag passt nicht zur Art des Startwerts).");
+        } else {
+            const auto re = HexDouble(member.Texts[2]);
+            const auto im = HexDouble(member.Texts[3]);
+            if (!re || !im) Fail(Damaged(n) + " (keine Zahl).");
+            // The texts the entry is written with; read back, they are the
+            // member as the z fields held it.
+            const std::u16string reText = FormatReal(*re, shown);
+            const std::u16string imText = FormatReal(*im, shown);
+            const bool current = shown == DecimalSeparator();
+            const TPoint value{ParseReal(current ? reText : FormatReal(*re)),
+                               ParseReal(current ? imText : FormatReal(*im))};
+            m_store.AppendTransfer({*re, *im}, value, shown);
+            if (!SameText(member.Texts[0], SequenceEntry(n, reText, imText, *im < 0), shown, listed)) {
+                Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
+            }
+        }
+        if (n == 0 && m_first != TSequenceStore::TFirst::Transfer &&
+            !SameText(member.Texts[0], m_store.Entry(n), shown, listed)) {
+            Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
+        }
+        const bool hasModulus = member.Kinds[1] == TMember::Text;
+        if (hasModulus != m_store.HasModulusEntry(n) ||
+            (hasModulus && !SameText(member.Texts[1], m_store.ModulusEntry(n), shown, listed))) {
+            Fail(Damaged(n) + " (der Betrag passt nicht zum Wert).");
+        }
+    }
+
+    TSequenceStore Take() { return std::move(m_store); }
+    std::size_t Size() const { return m_store.Size(); }
+
+private:
+    char16_t ListedSeparator(std::size_t n) const
+    {
+        char16_t separator = m_fileSeparator;
+        for (const TSeparatorRun& run : m_runs) {
+            if (run.From > n) break;
+            separator = run.Separator;
+        }
+        return separator;
+    }
+
+    char16_t m_fileSeparator;
+    char16_t m_current;
+    TSequenceStore::TFirst m_first;
+    std::vector<TSeparatorRun> m_runs;
+    TSequenceStore m_store;
+};
+
+std::optional<TSequenceStore::TFirst> FirstOf(const json& value)
+{
+    if (!value.is_string()) return std::nullopt;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s == "initial") return TSequenceStore::TFirst::Initial;
+    if (s == "start") return TSequenceStore::TFirst::Start;
+    if (s == "start-without-modulus") return TSequenceStore::TFirst::StartWithoutModulus;
+    if (s == "transfer") return TSequenceStore::TFirst::Transfer;
+    return std::nullopt;
+}
+
+std::vector<TSeparatorRun> RunsOf(const json& value)
+{
+    const std::string bad = "\u201Elists.separators\u201C ist keine Liste von {\"from\", \"separator\"} in steigender Folge.";
+    if (!value.is_array()) Fail(bad);
+    std::vector<TSeparatorRun> runs;
+    for (const json& run : value) {
+        if (!run.is_object() || run.size() != 2 || !run.contains("from") || !run.contains("separator")) Fail(bad);
+        const json& from = run["from"];
+        const auto separator = SeparatorValue(run["separator"]);
+        if (!from.is_number_unsigned() || !separator) Fail(bad);
+        const auto at = from.get<std::uint64_t>();
+        if (!runs.empty() && at <= runs.back().From) Fail(bad);
+        runs.push_back({static_cast<std::size_t>(at), *separator});
+    }
+    return runs;
+}
+
+// The parser's events. Everything but the members becomes a JSON value (a
+// few kilobytes); each member is checked and stored as soon as it is read, so
+// a list of a million members never stands in memory as JSON values. Nesting
+// deeper than any session has is refused before it is built.
+class TSessionReader : public nlohmann::json_sax<json> {
+public:
+    json Root;
+    std::optional<TListReader> Lists;
+    std::size_t ErrorByte = 0;
+    bool Failed = false;
+
+    bool null() override { return Scalar(json(nullptr)); }
+    bool boolean(bool value) override { return Scalar(json(value)); }
+    bool number_integer(number_integer_t value) override { return Scalar(json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Scalar(json(value)); }
+    bool string(string_t& value) override
+    {
+        if (m_inMember) {
+            if (m_parts < 4) {
+                m_member.Texts[m_parts] = value;
+                m_member.Kinds[m_parts] = TMember::Text;
+            }
+            ++m_parts;
+            return true;
+        }
+        return Scalar(json(value));
+    }
+    bool binary(binary_t&) override { return Scalar(json()); }
+
+    bool start_object(std::size_t) override
+    {
+        Enter();
+        if (m_inMembers) Lists->Refuse();  // a member is a list
+        return Open(json::object());
+    }
+    bool key(string_t& name) override
+    {
+        m_keys[m_stack.size()] = name;
+        return true;
+    }
+    bool end_object() override
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        Enter();
+        if (m_inMember) Lists->Refuse();  // a list inside a member
+        if (m_inMembers) {
+            m_inMember = true;
+            m_parts = 0;
+            return true;
+        }
+        const bool members = m_stack.size() == 2 && m_stack[1]->is_object() && m_keys[1] == "lists" &&
+                             m_keys[2] == "members" && m_stack[0]->is_object();
+        if (!Open(json::array())) return false;
+        if (members) BeginMembers();
+        return true;
+    }
+    bool end_array() override
+    {
+        if (m_inMember) {
+            m_inMember = false;
+            m_member.Count = m_parts;
+            Lists->Add(m_member);
+            return true;
+        }
+        if (m_inMembers) m_inMembers = false;
+        m_stack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        Failed = true;
+        ErrorByte = position;
+        return false;
+    }
+
+private:
+    void Enter()
+    {
+        const std::size_t depth = m_stack.size() + (m_inMembers ? 1 : 0) + (m_inMember ? 1 : 0);
+        if (depth + 1 > static_cast<std::size_t>(SessionMaxDepth)) {
+            Fail("Die Datei ist tiefer verschachtelt, als eine Sitzung je ist.");
+        }
+    }
+
+    bool Scalar(json value)
+    {
+        if (m_inMember) {
+            if (m_parts < 4) m_member.Kinds[m_parts] = value.is_null() ? TMember::Null : TMember::Other;
+            ++m_parts;
+            return true;
+        }
+        if (m_inMembers) Lists->Refuse();
+        Place(std::move(value));
+        return true;
+    }
+
+    json* Place(json value)
+    {
+        if (m_stack.empty()) {
+            Root = std::move(value);
+            return &Root;
+        }
+        json& top = *m_stack.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        json& slot = top[m_keys[m_stack.size()]];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool Open(json container)
+    {
+        m_keys[m_stack.size() + 1].clear();
+        m_stack.push_back(Place(std::move(container)));
+        return true;
+    }
+
+    void BeginMembers()
+    {
+        if (Lists) Fail("\u201Elists.members\u201C steht zweimal in der Datei.");
+        const json& root = *m_stack[0];
+        const json& lists = *m_stack[1];
+        if (!root.contains("separator") || !lists.contains("first") || !lists.contains("separators")) {
+            Fail("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C m\u00FCssen vor "
+                 "\u201Elists.members\u201C stehen.");
+        }
+        const auto separator = SeparatorValue(root.at("separator"));
+        if (!separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
+        const auto first = FirstOf(lists.at("first"));
+        if (!first) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
+        Lists.emplace(*separator, *first, RunsOf(lists.at("separators")));
+        m_inMembers = true;
+    }
+
+    std::vector<json*> m_stack;
+    std::array<std::string, SessionMaxDepth + 2> m_keys;
+    bool m_inMembers = false;
+    bool m_inMember = false;
+    TMember m_member;
+    std::size_t m_parts = 0;
+};
+
+std::string PositionText(std::size_t byte) { return " (bei Byte " + std::to_string(byte) + ")"; }
+
+void CheckFormat(const json& root)
+{
+    if (!root.is_object() || !root.contains("format") || root.at("format") != SessionFormat) {
+        Fail("Die Datei ist keine Orbitula-Sitzung.");
+    }
+    const json& version = Member(root, "version", "Sitzung");
+    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
+        Fail("Die Datei nennt keine g\u00FCltige Formatversion.");
+    }
+    if (version.get<std::int64_t>() > SessionVersion) {
+        Fail("Die Datei stammt aus einer neueren Version von Orbitula (Format " +
+             std::to_string(version.get<std::int64_t>()) + ", gelesen wird bis " + std::to_string(SessionVersion) +
+             ").");
+    }
+}
+
+TSessionReader Parse(std::string_view text)
+{
+    if (text.empty()) Fail("Die Datei ist leer.");
+    TSessionReader reader;
+    bool ok = false;
+    try {
+        ok = json::sax_parse(text.begin(), text.end(), &reader);
+    } catch (const TSessionError&) {
+        throw;
+    } catch (const json::exception&) {
+        Fail("Die Datei hat nicht die Form einer Orbitula-Sitzung.");
+    }
+    if (!ok || reader.Failed) {
+        if (reader.ErrorByte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
+        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(reader.ErrorByte) + ".");
+    }
+    return reader;
+}
+
+}  // namespace
+
+void WriteSession(std::ostream& out, const TWorkbench& wb, std::string_view pictures)
+{
+    std::string head = Header(wb, pictures).dump(2);
+    head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
+    out << head << ",\n  \"lists\": {\n    \"first\": \"" << FirstName(wb.View().Lists.First())
+        << "\",\n    \"separators\": [";
+    const TSequenceStore& store = wb.View().Lists;
+    const bool initial = store.Size() != 0 && store.First() == TSequenceStore::TFirst::Initial;
+    std::string chunk;
+    char16_t last = 0;
+    bool any = false;
+    for (std::size_t n = initial ? 1 : 0; n < store.Size(); ++n) {
+        const char16_t separator = store.SeparatorOf(n);
+        if (any && separator == last) continue;
+        if (any) chunk += ", ";
+        chunk += "{\"from\": " + std::to_string(n) + ", \"separator\": ";
+        AppendJsonString(chunk, SeparatorText(separator));
+        chunk += '}';
+        any = true;
+        last = separator;
+    }
+    out << chunk << "],\n    \"members\": [";
+    chunk.clear();
+    for (std::size_t n = 0; n < store.Size(); ++n) {
+        chunk += n ? ",\n" : "\n";
+        AppendMember(chunk, store, n);
+        if (chunk.size() > (1u << 16)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    out << chunk << (store.Size() ? "\n    ]\n  }\n}\n" : "]\n  }\n}\n");
+}
+
+TSession ReadSession(std::string_view text)
+{
+    TSessionReader reader = Parse(text);
+    const json& root = reader.Root;
+    CheckFormat(root);
+
+    const char16_t fileSeparator = *SeparatorValue(Member(root, "separator", "Sitzung"));
+    const char16_t current = DecimalSeparator();
+    TSession session;
+    TSessionState& s = session.State;
+    TViewFields& v = s.View;
+
+    const json& fields = Member(root, "fields", "Sitzung");
+    std::u16string* targets[] = {&v.Edit1, &v.Edit2, &v.Edit3, &v.Edit4, &v.Edit5, &v.Edit6, &v.Edit7};
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "Edit" + std::to_string(i + 1);
+        *targets[i] = Swapped(TextOf(Member(fields, name.c_str(), "fields"), "fields." + name), fileSeparator, current);
+    }
+
+    const json& view = Member(root, "view", "Sitzung");
+    const json& width = Member(view, "WindowWidth", "view");
+    if (!width.is_number_integer() || width.get<std::int64_t>() < 0 || width.get<std::int64_t>() > 100000) {
+        Fail("\u201Eview.WindowWidth\u201C ist keine Fensterbreite.");
+    }
+    v.WindowWidth = static_cast<int>(width.get<std::int64_t>());
+    v.Edit7Color = ColourOf(Member(view, "Edit7Color", "view"), "view.Edit7Color");
+    v.Panel3 = TextOf(Member(view, "Panel3", "view"), "view.Panel3");
+    v.Panel3Color = ColourOf(Member(view, "Panel3Color", "view"), "view.Panel3Color");
+    v.Panel3FontColor = ColourOf(Member(view, "Panel3FontColor", "view"), "view.Panel3FontColor");
+    const json& visible = Member(view, "visible", "view");
+    const std::pair<const char*, bool*> flags[] = {
+        {"ListBox1", &v.ListBox1Visible}, {"ListBox2", &v.ListBox2Visible}, {"Panel1", &v.Panel1Visible},
+        {"Panel2", &v.Panel2Visible},     {"Panel3", &v.Panel3Visible},     {"Shape1", &v.Shape1Visible},
+        {"Shape3", &v.Shape3Visible},     {"Shape4", &v.Shape4Visible},     {"Shape7", &v.Shape7Visible},
+        {"Image2", &v.Image2Visible},     {"Image3", &v.Image3Visible},     {"Image4", &v.Image4Visible},
+        {"Image5", &v.Image5Visible}};
+    for (const auto& [name, flag] : flags) {
+        *flag = BoolOf(Member(visible, name, "view.visible"), std::string("view.visible.") + name);
+    }
+
+    const json& workbench = Member(root, "workbench", "Sitzung");
+    s.SuppressReset = BoolOf(Member(workbench, "FSuppressReset", "workbench"), "workbench.FSuppressReset");
+    const json& last = Member(workbench, "FLastResult", "workbench");
+    s.LastResult.Re = DoubleOf(Member(last, "re", "workbench.FLastResult"), "workbench.FLastResult.re");
+    s.LastResult.Im = DoubleOf(Member(last, "im", "workbench.FLastResult"), "workbench.FLastResult.im");
+    const json& start = Member(workbench, "OrbitStart", "workbench");
+    if (!start.is_array() || start.size() != 2) Fail("\u201Eworkbench.OrbitStart\u201C ist kein Paar von Texten.");
+    s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
+    s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
+
+    if (root.contains("pictures")) {
+        if (!root["pictures"].is_object()) Fail("\u201Epictures\u201C ist kein Objekt.");
+        session.Pictures = root["pictures"].dump();
+    }
+
+    const json& lists = Member(root, "lists", "Sitzung");
+    const json& members = Member(lists, "members", "lists");
+    if (!members.is_array() || !members.empty() || !reader.Lists) Fail("\u201Elists.members\u201C ist keine Liste.");
+    const std::size_t size = reader.Lists->Size();
+    for (const TSeparatorRun& run : RunsOf(Member(lists, "separators", "lists"))) {
+        if (run.From >= size) Fail("\u201Elists.separators\u201C nennt ein Glied, das es nicht gibt.");
+    }
+    v.Lists = reader.Lists->Take();
+    return session;
+}
+
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, std::string_view pictures)
+{
+    const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail(prefix + std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    bool ok = false;
+    std::string reason;
+    try {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        WriteSession(out, workbench, pictures);
+        out.flush();
+        ok = static_cast<bool>(out);
+        out.close();
+        ok = ok && !out.fail();
+        if (!ok) reason = "Schreiben fehlgeschlagen (Datentr\u00E4ger voll?)";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        Fail(prefix + reason);
+    }
+}
+
+TSession LoadSessionFile(const std::string& path)
+{
+    const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht ge\u00F6ffnet werden: ";
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) Fail(prefix + "Die Datei gibt es nicht.");
+    if (!std::filesystem::is_regular_file(status)) Fail(prefix + "Das ist keine gew\u00F6hnliche Datei.");
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    if (size > SessionSizeLimit) {
+        Fail(prefix + "Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
+             " MB; so gro\u00DF ist keine Sitzung.");
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+        Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    }
+    try {
+        return ReadSession(text);
+    } catch (const TSessionError& e) {
+        Fail(prefix + e.what());
+    } catch (const std::bad_alloc&) {
+        Fail(prefix + "Der Speicher reicht nicht.");
+    }
+}
+
+}  // namespace orbitula

@@ -1,0 +1,305 @@
+// Session files: a workbench saved at any point and opened into a fresh one
+// goes on exactly as the original; bad files leave the workbench as it was;
+// a session opened under the other separator shows every number with it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Support.h"
+#include "session/Session.h"
+#include "workbench/Keypad.h"
+
+namespace orbitula {
+namespace {
+
+using test::BitsOf;
+using test::Bits;
+using test::SeparatorScope;
+using test::U8;
+using testing::HasSubstr;
+
+// Everything a host or the next command can see, as one text.
+std::string Snapshot(const TWorkbench& wb)
+{
+    const TViewFields& v = wb.View();
+    std::ostringstream s;
+    for (const auto* f : {&v.Edit1, &v.Edit2, &v.Edit3, &v.Edit4, &v.Edit5, &v.Edit6, &v.Edit7}) s << U8(*f) << '|';
+    s << v.Edit7Color << '|' << U8(v.Panel3) << '|' << v.Panel3Color << '|' << v.Panel3FontColor << '|'
+      << v.WindowWidth << '|';
+    for (bool b : {v.ListBox1Visible, v.ListBox2Visible, v.Panel1Visible, v.Panel2Visible, v.Panel3Visible,
+                   v.Shape1Visible, v.Shape3Visible, v.Shape4Visible, v.Shape7Visible, v.Image2Visible,
+                   v.Image3Visible, v.Image4Visible, v.Image5Visible, wb.SuppressReset()}) {
+        s << b;
+    }
+    s << '|' << Bits(wb.LastResult().Re) << ',' << Bits(wb.LastResult().Im) << '|' << U8(wb.OrbitStart().Re) << ','
+      << U8(wb.OrbitStart().Im) << '|' << static_cast<int>(v.Lists.First()) << '\n';
+    for (const auto& e : v.ListBox1().ToVector()) s << U8(e) << '\n';
+    for (const auto& e : v.ListBox2().ToVector()) s << U8(e) << '\n';
+    for (std::size_t i = 0; i < wb.Orbit().size(); ++i) {
+        const TPoint p = wb.Orbit()[i];
+        s << BitsOf(p.Re).signExp << ':' << BitsOf(p.Re).mantissa << ',' << BitsOf(p.Im).signExp << ':'
+          << BitsOf(p.Im).mantissa << ' ';
+    }
+    return s.str();
+}
+
+std::string Saved(const TWorkbench& wb, std::string_view pictures = {})
+{
+    std::ostringstream out;
+    WriteSession(out, wb, pictures);
+    return out.str();
+}
+
+struct TRun {
+    TRun()
+    {
+        wb.OnNotice = [this](const std::u16string& text) { notices.push_back(text); };
+        wb.Start();
+    }
+    TWorkbench wb{400};
+    std::vector<std::u16string> notices;
+};
+
+// One random command, the same for every workbench that draws the same numbers.
+void RandomCommand(TWorkbench& wb, std::mt19937& rng)
+{
+    static const std::vector<std::u16string> numbers = {u"0",   u"1",      u"-0,5", u"0,25", u"1E400", u"1e3000",
+                                                        u"abc", u"",       u"0,3",  u"2",    u"-2",    u"0,1",
+                                                        u"-1",  u"1E-320", u"0,",   u"1,5e2"};
+    static const std::vector<std::u16string> formulas = {u"z^2+c", u"z^3+c",  u"sin(z)+c", u"z^2+", u"ln(z)",
+                                                         u"1/z",   u"z^2+0,25", u"exp(z)",  u"z*z*z*z*z+c", u""};
+    auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto number = [&] {
+        std::u16string t = numbers[pick(numbers.size())];
+        for (auto& ch : t) {
+            if (ch == u',') ch = DecimalSeparator();
+        }
+        return t;
+    };
+    constexpr TField starts[] = {TField::Edit1, TField::Edit2, TField::Edit3, TField::Edit4};
+    switch (pick(12)) {
+    case 0:
+    case 1: wb.Compute(); break;
+    case 2:
+    case 3:
+    case 4: wb.Transfer(); break;
+    case 5: if (pick(3) == 0) wb.AutoGenerate(); break;
+    case 6: wb.EditField(starts[pick(4)], number()); break;
+    case 7: {
+        std::u16string f = formulas[pick(formulas.size())];
+        for (auto& ch : f) {
+            if (ch == u',') ch = DecimalSeparator();
+        }
+        wb.EditField(TField::Edit7, f);
+        break;
+    }
+    case 8: {
+        const std::size_t length = wb.View().Edit7.size();
+        InsertToken(wb, KeypadKeys[pick(KeypadKeys.size())], pick(length + 2), pick(3));
+        break;
+    }
+    case 9: if (pick(4) == 0) wb.ResetAll(); else wb.ResetFormula(); break;
+    case 10: wb.EditStartFields({{TField::Edit3, number()}, {TField::Edit4, number()}}); break;
+    case 11: wb.EditStartFields({{TField::Edit1, number()}}); break;
+    }
+}
+
+void Step(TRun& run, std::mt19937& rng)
+{
+    try {
+        RandomCommand(run.wb, rng);
+    } catch (const std::exception& e) {
+        run.notices.push_back(FromUtf8(e.what()));
+    }
+}
+
+class SessionRoundTrip : public testing::TestWithParam<char16_t> {};
+
+TEST_P(SessionRoundTrip, OpenedAnywhereGoesOnAsTheOriginal)
+{
+    SeparatorScope scope(GetParam());
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 pace(seed);
+        const int before = std::uniform_int_distribution<int>(0, 40)(pace);
+        TRun original;
+        std::mt19937 rng(seed * 7919u);
+        for (int i = 0; i < before; ++i) Step(original, rng);
+
+        const std::string text = Saved(original.wb, R"({"open":true})");
+        TSession session = ReadSession(text);
+        EXPECT_EQ(session.Pictures, R"({"open":true})");
+        TRun opened;
+        opened.wb.Restore(std::move(session.State));
+        ASSERT_EQ(Snapshot(opened.wb), Snapshot(original.wb)) << "seed " << seed << ", after " << before;
+        ASSERT_EQ(Saved(opened.wb, R"({"open":true})"), text) << "seed " << seed;
+
+        std::mt19937 rngOpened = rng;
+        original.notices.clear();
+        for (int i = 0; i < 30; ++i) {
+            Step(original, rng);
+            Step(opened, rngOpened);
+            ASSERT_EQ(Snapshot(opened.wb), Snapshot(original.wb)) << "seed " << seed << ", command " << i;
+            ASSERT_EQ(opened.notices, original.notices) << "seed " << seed << ", command " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, SessionRoundTrip, testing::Values(u',', u'.'));
+
+void Explore(TRun& run)
+{
+    run.wb.EditField(TField::Edit7, u"z^2+0,25+c");
+    run.wb.EditField(TField::Edit3, u"-0,75");
+    run.wb.EditField(TField::Edit4, u"0,1");
+    for (int i = 0; i < 5; ++i) {
+        run.wb.Compute();
+        run.wb.Transfer();
+    }
+    run.wb.Compute();
+}
+
+TEST(SessionSeparator, OpenedUnderTheOtherSeparatorShowsItsNumbersWithIt)
+{
+    std::string comma;
+    std::string before;
+    TRun run;
+    {
+        SeparatorScope scope(u',');
+        Explore(run);
+        run.wb.Transfer();
+        comma = Saved(run.wb);
+        before = Snapshot(run.wb);
+    }
+    EXPECT_THAT(comma, HasSubstr("\"separator\": \",\""));
+    EXPECT_THAT(comma, HasSubstr("[\"z1 = -0,5 + i* 0,1\", \"|z1| = 0,509901951359278\", \"bfe0000000000000\", \"3fb999999999999a\"]"));
+
+    SeparatorScope point(u'.');
+    TRun opened;
+    opened.wb.Restore(std::move(ReadSession(comma).State));
+    const TViewFields& v = opened.wb.View();
+    EXPECT_EQ(v.Edit3, u"-0.75");
+    EXPECT_EQ(v.Edit7, u"z^2+0.25+c");
+    EXPECT_EQ(v.ListBox1()[1], u"z1 = -0.5 + i* 0.1");
+    for (std::size_t i = 0; i < run.wb.Orbit().size(); ++i) {
+        EXPECT_EQ(BitsOf(opened.wb.Orbit()[i].Re), BitsOf(run.wb.Orbit()[i].Re));
+        EXPECT_EQ(BitsOf(opened.wb.Orbit()[i].Im), BitsOf(run.wb.Orbit()[i].Im));
+    }
+    // The values are the same, so both go on alike; and back under the
+    // separator it was made with, the file is the one it was.
+    const std::string pointText = Saved(opened.wb);
+    EXPECT_THAT(pointText, HasSubstr("\"separator\": \".\""));
+    SeparatorScope commaAgain(u',');
+    TRun back;
+    back.wb.Restore(std::move(ReadSession(pointText).State));
+    EXPECT_EQ(Saved(back.wb), comma);
+    EXPECT_EQ(Snapshot(back.wb), before);
+}
+
+std::string Replace(std::string text, std::string_view what, std::string_view with)
+{
+    const auto at = text.find(what);
+    if (at == std::string::npos) ADD_FAILURE() << "no " << what;
+    else text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST(SessionBadFiles, NameTheFileAndTheReasonAndChangeNothing)
+{
+    SeparatorScope scope(u',');
+    TRun source;
+    Explore(source);
+    const std::string good = Saved(source.wb);
+    const std::string start = good.substr(0, good.find("\"members\""));
+    struct Case {
+        std::string Name;
+        std::string Text;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "leer"},
+        {"cut off", good.substr(0, good.size() / 2), "abgeschnitten"},
+        {"not JSON", "Orbitula\n", "kein g\u00FCltiges JSON (bei Byte 1)"},
+        {"not UTF-8", Replace(good, "z^2+0,25+c", "z^2+\xFF"), "kein g\u00FCltiges JSON"},
+        {"an array", "[1, 2]", "keine Orbitula-Sitzung"},
+        {"another format", Replace(good, "orbitula-sitzung", "orbitula-bild"), "keine Orbitula-Sitzung"},
+        {"newer", Replace(good, "\"version\": 1", "\"version\": 2"), "neueren Version"},
+        {"no fields", Replace(good, "\"fields\"", "\"felder\""), "\u201ESitzung.fields\u201C fehlt"},
+        {"a field no text", Replace(good, "\"Edit3\": \"-0,75\"", "\"Edit3\": 7"), "\u201Efields.Edit3\u201C ist kein Text"},
+        {"a colour", Replace(good, "\"#ffffff\"", "\"weiss\""), "keine Farbe"},
+        {"a flag", Replace(good, "\"ListBox1\": true", "\"ListBox1\": 1"), "weder true noch false"},
+        {"a width", Replace(good, "\"WindowWidth\": 939", "\"WindowWidth\": -3"), "keine Fensterbreite"},
+        {"a last result", Replace(good, "\"re\": \"", "\"re\": \"x"), "FLastResult.re\u201C ist keine Zahl"},
+        {"a separator", Replace(good, "\"separator\": \",\"", "\"separator\": \"1\""), "kein einzelnes Trennzeichen"},
+        {"a hex digit", Replace(good, "\"bfe0", "\"zfe0"), "Listenglied z1 ist besch\u00E4digt (keine Zahl)"},
+        {"an infinity", Replace(good, "\"bfe0000000000000\"", "\"7ff0000000000000\""), "(keine Zahl)"},
+        {"an entry", Replace(good, "z2 = ", "z2 = 1"), "z2 ist besch\u00E4digt (der Eintrag passt nicht"},
+        {"a modulus", Replace(good, "|z3| = ", "|z3| = 9"), "z3 ist besch\u00E4digt (der Betrag passt nicht"},
+        {"a short member", Replace(good, "[\"z0 = 0 + i* 0\"", "[\"z0 = 0 + i* 0\"], [\"x\""), "z0 ist besch\u00E4digt"},
+        {"first unknown", Replace(good, "\"first\": \"start\"", "\"first\": \"zweiter\""), "lists.first"},
+        {"runs beyond", Replace(good, "\"from\": 0", "\"from\": 99"), "lists.separators"},
+        {"members first", start.substr(0, start.find("\"lists\"")) + "\"lists\": {\"members\": []}}",
+         "m\u00FCssen vor \u201Elists.members\u201C stehen"},
+        {"deep", std::string(100000, '['), "tiefer verschachtelt"},
+        {"deep pictures", Replace(good, "\"lists\"", "\"pictures\": {\"a\":[[[[[[[[[[[[[[1]]]]]]]]]]]]]]}, \"lists\""),
+         "tiefer verschachtelt"},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "orbitula-session-test.orbitula";
+    for (const Case& c : cases) {
+        {
+            std::ofstream(path, std::ios::binary) << c.Text;
+        }
+        TRun target;
+        Explore(target);
+        target.wb.Transfer();
+        const std::string before = Snapshot(target.wb);
+        try {
+            TSession session = LoadSessionFile(path.string());
+            target.wb.Restore(std::move(session.State));
+            ADD_FAILURE() << c.Name << ": opened";
+        } catch (const TSessionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("\u201E" + path.string() + "\u201C kann nicht ge\u00F6ffnet werden")) << c.Name;
+            EXPECT_THAT(e.what(), HasSubstr(c.Reason)) << c.Name;
+        }
+        EXPECT_EQ(Snapshot(target.wb), before) << c.Name;
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(SessionFiles, SavedBesideAndRenamedAndTooLargeOnesRefused)
+{
+    SeparatorScope scope(u',');
+    const auto dir = std::filesystem::temp_directory_path() / "orbitula-session-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "a.orbitula").string();
+    TRun run;
+    Explore(run);
+    SaveSessionFile(path, run.wb);
+    SaveSessionFile(path, run.wb);  // replaced, no leftovers
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    TRun opened;
+    opened.wb.Restore(std::move(LoadSessionFile(path).State));
+    EXPECT_EQ(Snapshot(opened.wb), Snapshot(run.wb));
+
+    EXPECT_THROW(SaveSessionFile((dir / "no" / "b.orbitula").string(), run.wb), TSessionError);
+    std::filesystem::resize_file(path, SessionSizeLimit + 1);
+    try {
+        LoadSessionFile(path);
+        ADD_FAILURE();
+    } catch (const TSessionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("gr\u00F6\u00DFer als 256 MB"));
+    }
+    EXPECT_THROW(LoadSessionFile((dir / "none.orbitula").string()), TSessionError);
+    EXPECT_THROW(LoadSessionFile(dir.string()), TSessionError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orbitula
