@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "escape/Period.h"
+
 namespace orbitula {
 
 namespace {
@@ -19,6 +21,7 @@ int TilesAcross(int pixels) { return (pixels + kTileSide - 1) / kTileSide; }
 struct TEscapeRenderer::TJob {
     std::uint64_t Number = 0;
     std::unique_ptr<TEscapeIteration> Iteration;
+    std::unique_ptr<TPeriodIteration> PeriodIteration;  // only when periods are asked for
     TPicture Picture;
     TileSink OnTile;
     DoneSink OnDone;
@@ -64,13 +67,16 @@ std::uint64_t TEscapeRenderer::Start(const TPictureRequest& request, TileSink on
     }
     auto job = std::make_shared<TJob>();
     job->Iteration = std::make_unique<TEscapeIteration>(request);
+    if (request.Periods) job->PeriodIteration = std::make_unique<TPeriodIteration>(request);
 
     const int columns = job->Iteration->Columns();
     const int rows = job->Iteration->Rows();
     job->Picture.Columns = columns;
     job->Picture.Rows = rows;
     job->Picture.Nmax = job->Iteration->Nmax();
-    job->Picture.Outcomes.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), TOutcome::Inside());
+    const std::size_t pixels = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    job->Picture.Outcomes.assign(pixels, TOutcome::Inside());
+    if (job->PeriodIteration) job->Picture.Periods.assign(pixels, 0);
     job->OnTile = std::move(onTile);
     job->OnDone = std::move(onDone);
     job->TileCount = static_cast<std::size_t>(TilesAcross(columns)) * static_cast<std::size_t>(TilesAcross(rows));
@@ -138,7 +144,10 @@ void TEscapeRenderer::Work()
 void TEscapeRenderer::RunJob(TJob& job)
 {
     std::vector<TOutcome> buffer;
+    std::vector<std::int32_t> periodBuffer;
+    std::vector<TPeriodOutcome> periodRow;
     TPicture& picture = job.Picture;
+    const bool periods = job.PeriodIteration != nullptr;
     const int across = TilesAcross(picture.Columns);
     const std::atomic<bool>* cancel = &job.Cancel;
     for (;;) {
@@ -156,7 +165,10 @@ void TEscapeRenderer::RunJob(TJob& job)
         tile.Columns = std::min(kTileSide, picture.Columns - tile.Column);
         tile.Rows = std::min(kTileSide, picture.Rows - tile.Row);
         tile.Preview = preview;
-        buffer.resize(static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows));
+        const std::size_t size = static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows);
+        buffer.resize(size);
+        // A preview knows no periods: they come with the exact tile.
+        if (periods) periodBuffer.assign(size, 0);
         if (preview) {
             for (int y = 0; y < tile.Rows; y += kPreviewBlock) {
                 for (int x = 0; x < tile.Columns; x += kPreviewBlock) {
@@ -171,14 +183,28 @@ void TEscapeRenderer::RunJob(TJob& job)
         } else {
             for (int y = 0; y < tile.Rows; ++y) {
                 if (job.Cancel.load(std::memory_order_relaxed)) return;
-                TOutcome* row = &buffer[static_cast<std::size_t>(y * tile.Columns)];
-                job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
-                std::copy(row, row + tile.Columns,
-                          &picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(picture.Columns) +
-                                            static_cast<std::size_t>(tile.Column)]);
+                const std::size_t first = static_cast<std::size_t>(y * tile.Columns);
+                TOutcome* row = &buffer[first];
+                const std::size_t at = static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(picture.Columns) +
+                                       static_cast<std::size_t>(tile.Column);
+                if (periods) {
+                    // One pass gives both: the period iteration's outcomes are the engine's.
+                    periodRow.resize(static_cast<std::size_t>(tile.Columns));
+                    job.PeriodIteration->RowPeriods(tile.Row + y, tile.Column, tile.Columns, periodRow.data(), cancel);
+                    if (job.Cancel.load(std::memory_order_relaxed)) return;
+                    for (int x = 0; x < tile.Columns; ++x) {
+                        row[x] = periodRow[static_cast<std::size_t>(x)].Outcome;
+                        periodBuffer[first + static_cast<std::size_t>(x)] = periodRow[static_cast<std::size_t>(x)].Period;
+                    }
+                    std::copy(&periodBuffer[first], &periodBuffer[first] + tile.Columns, &picture.Periods[at]);
+                } else {
+                    job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
+                }
+                std::copy(row, row + tile.Columns, &picture.Outcomes[at]);
             }
         }
         tile.Outcomes = buffer.data();
+        if (periods) tile.Periods = periodBuffer.data();
 
         // Checked under the lock: once a job is abandoned, only a callback
         // already under way may still finish.

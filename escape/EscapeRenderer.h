@@ -37,6 +37,9 @@ struct TTile {
     int Rows = 0;
     /// Rows x Columns outcomes, row by row; valid during the callback only.
     const TOutcome* Outcomes = nullptr;
+    /// With TPictureRequest::Periods, each pixel's approached period (0: none
+    /// or not classified), else null; valid during the callback only.
+    const std::int32_t* Periods = nullptr;
     /// A coarse first look: blocks of pixels share the outcome of their top
     /// left pixel. The exact tile for the same place follows later.
     bool Preview = false;
@@ -48,6 +51,8 @@ struct TPicture {
     int Rows = 0;
     int Nmax = 0;
     std::vector<TOutcome> Outcomes;
+    /// Each pixel's approached period when the request asked for it, else empty.
+    std::vector<std::int32_t> Periods;
     const TOutcome& At(int column, int row) const
     {
         return Outcomes[static_cast<std::size_t>(row) * static_cast<std::size_t>(Columns) +

@@ -36,6 +36,9 @@ struct TPictureRequest {
     std::u16string CIm = u"0";
     TPixelGrid Grid;
     int Nmax = 100;
+    /// Also the period each inside point approaches (escape/Period.h); the
+    /// picture renderer delivers it beside the outcomes.
+    bool Periods = false;
 };
 
 /// What became of one point, in four bytes.

@@ -182,8 +182,11 @@ TPeriodOutcome TPeriodIteration::PixelPeriod(int column, int row) const
     return PointPeriod(re, im, m_c);
 }
 
-void TPeriodIteration::RowPeriods(int row, int column, int count, TPeriodOutcome* out) const
+void TPeriodIteration::RowPeriods(int row, int column, int count, TPeriodOutcome* out,
+                                  const std::atomic<bool>* cancel) const
 {
+    constexpr unsigned kCancelPoll = 4096;  // rounds between two looks at the flag
+    unsigned round = 0;
     // Two orbits side by side, as the engine runs them: each step waits mostly
     // on its own previous step.
     constexpr int kLanes = 2;
@@ -213,6 +216,7 @@ void TPeriodIteration::RowPeriods(int row, int column, int count, TPeriodOutcome
     };
     for (int lane = 0; lane < kLanes; ++lane) fill(lane);
     for (;;) {
+        if (cancel && ++round % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return;
         bool any = false;
         for (int lane = 0; lane < kLanes; ++lane) {
             if (pixel[lane] < 0) continue;

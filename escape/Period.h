@@ -9,6 +9,7 @@
 // cycle, else the approach of the last members up to nmax, else none.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +43,10 @@ public:
     /// Any z0 and c as values (the start texts' values, c as stored).
     TPeriodOutcome PointPeriod(Ext z0Re, Ext z0Im, TComplex c) const;
     /// `count` pixels of a row from `column` on, into out[0 .. count), as
-    /// PixelPeriod gives them, two orbits side by side.
-    void RowPeriods(int row, int column, int count, TPeriodOutcome* out) const;
+    /// PixelPeriod gives them, two orbits side by side. A set `cancel` ends
+    /// it within a few thousand steps, the pixels left undefined.
+    void RowPeriods(int row, int column, int count, TPeriodOutcome* out,
+                    const std::atomic<bool>* cancel = nullptr) const;
 
     /// Members kept for the classification: the approach's history, and any
     /// exact cycle up to one less than this.

@@ -79,31 +79,35 @@ TEST(EscapeRenderer, TilesCoverThePicturePreviewsFirst)
 TEST(EscapeRenderer, CancelStopsALongJobAtOnce)
 {
     SeparatorScope comma(u',');
-    // Hours of work at nmax 2^30 for a boundary that never cycles quickly.
-    TPictureRequest request = Overview(400, 400, 1 << 30);
-    TEscapeRenderer renderer(2);
-    std::atomic<int> callsAfterCancel{0};
-    std::atomic<bool> cancelled{false};
-    auto sink = [&](std::uint64_t, const TTile&) {
-        if (cancelled) ++callsAfterCancel;
-    };
-    renderer.Start(request, sink, [&](std::uint64_t) { ++callsAfterCancel; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto before = std::chrono::steady_clock::now();
-    renderer.Cancel();
-    cancelled = true;
-    const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_FALSE(renderer.Wait());
-    EXPECT_EQ(callsAfterCancel, 0);
-    // Generous for sanitizer builds; a normal build stops in well under a millisecond.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    for (const bool periods : {false, true}) {
+        SCOPED_TRACE(periods ? "with periods" : "plain");
+        // Hours of work at nmax 2^30 for a boundary that never cycles quickly.
+        TPictureRequest request = Overview(400, 400, 1 << 30);
+        request.Periods = periods;
+        TEscapeRenderer renderer(2);
+        std::atomic<int> callsAfterCancel{0};
+        std::atomic<bool> cancelled{false};
+        auto sink = [&](std::uint64_t, const TTile&) {
+            if (cancelled) ++callsAfterCancel;
+        };
+        renderer.Start(request, sink, [&](std::uint64_t) { ++callsAfterCancel; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto before = std::chrono::steady_clock::now();
+        renderer.Cancel();
+        cancelled = true;
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_FALSE(renderer.Wait());
+        EXPECT_EQ(callsAfterCancel, 0);
+        // Generous for sanitizer builds; a normal build stops in well under a millisecond.
+        EXPECT_LT(took, std::chrono::seconds(2));
 
-    // A new Start cancels the old job by itself and numbers the new one.
-    renderer.Start(request, sink);
-    const std::uint64_t second = renderer.Start(Overview(20, 20, 50));
-    EXPECT_EQ(second, 3u);
-    EXPECT_TRUE(renderer.Wait());
-    EXPECT_EQ(renderer.Picture().Columns, 20);
+        // A new Start cancels the old job by itself and numbers the new one.
+        renderer.Start(request, sink);
+        const std::uint64_t second = renderer.Start(Overview(20, 20, 50));
+        EXPECT_EQ(second, 3u);
+        EXPECT_TRUE(renderer.Wait());
+        EXPECT_EQ(renderer.Picture().Columns, 20);
+    }
 }
 
 TEST(EscapeRenderer, JobsInARowDeliverOnlyTheirOwnTilesInOrder)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../Support.h"
+#include "escape/EscapeRenderer.h"
 #include "escape/EscapeTime.h"
 #include "escape/Period.h"
 #include "escape/PixelGrid.h"
@@ -90,6 +91,9 @@ TEST(Period, OutcomesAreTheEnginesPixelForPixel)
         const TEscapeIteration engine(request);
         const TPeriodIteration periods(request);
         const TPeriodPicture picture = RenderPeriods(request, 2);
+        request.Periods = true;
+        const TPicture rendered = RenderPicture(request, 2);
+        ASSERT_EQ(rendered.Periods.size(), picture.Pixels.size());
         int inside = 0, classified = 0;
         for (int y = 0; y < engine.Rows(); ++y) {
             for (int x = 0; x < engine.Columns(); ++x) {
@@ -98,6 +102,8 @@ TEST(Period, OutcomesAreTheEnginesPixelForPixel)
                 const TPeriodOutcome single = periods.PixelPeriod(x, y);
                 ASSERT_EQ(single.Outcome, p.Outcome);
                 ASSERT_EQ(single.Period, p.Period) << x << "," << y;
+                ASSERT_EQ(rendered.At(x, y), p.Outcome);
+                ASSERT_EQ(rendered.Periods[static_cast<std::size_t>(y * engine.Columns() + x)], p.Period);
                 if (!p.Outcome.IsInside()) {
                     ASSERT_EQ(p.Period, 0);
                 }
