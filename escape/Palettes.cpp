@@ -98,6 +98,14 @@ std::uint32_t EscapeRgb(TPalette palette, double v, int nmax)
     return 0xFFFFFF;
 }
 
+std::uint32_t PeriodRgb(int period)
+{
+    static constexpr std::uint32_t kColours[DistinctPeriodColours] = {
+        0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2, 0xD55E00, 0xCC79A7, 0x999933, 0x88CCEE, 0x882255,
+    };
+    return kColours[static_cast<unsigned>(period - 1) % DistinctPeriodColours];
+}
+
 std::uint32_t OutcomeRgb(const TColourScheme& scheme, TOutcome outcome, double lastModulus, int nmax)
 {
     if (outcome.IsInside()) return scheme.Inside;

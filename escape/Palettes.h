@@ -48,6 +48,12 @@ double SmoothStep(int step, double lastModulus);
 /// The colour of an escaping pixel at v (a step, or a smooth step).
 std::uint32_t EscapeRgb(TPalette palette, double v, int nmax);
 
+/// The colour of an inside point that approaches a cycle of this period
+/// (>= 1): ten colours that colour-vision deficiencies tell apart, then
+/// again from the first.
+std::uint32_t PeriodRgb(int period);
+inline constexpr int DistinctPeriodColours = 10;
+
 /// The colour of a pixel; lastModulus is read only with the smooth colouring.
 std::uint32_t OutcomeRgb(const TColourScheme& scheme, TOutcome outcome, double lastModulus, int nmax);
 

@@ -13,8 +13,18 @@ QRgb OutcomeColour(TOutcome outcome, TColouring colouring)
 QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax)
 {
     TColourScheme scheme;
-    scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite : palette;
+    scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite
+                     : colouring == TColouring::Periods  ? TPalette::Grey
+                                                         : palette;
     return 0xFF000000 | OutcomeRgb(scheme, outcome, 0, nmax);
+}
+
+QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax)
+{
+    if (colouring != TColouring::Periods) return OutcomeColour(outcome, colouring, palette, nmax);
+    if (outcome.IsInside() && period > 0) return 0xFF000000 | PeriodRgb(period);
+    // Light greys outside, so that the periods' colours stand out.
+    return OutcomeColour(outcome, TColouring::Steps, TPalette::Grey, nmax);
 }
 
 QRgb MemberColour(std::size_t n, std::size_t count)

@@ -23,6 +23,7 @@ void TEscapeImage::Restart(int columns, int rows, QImage placeholder, QRectF pla
     }
     const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     m_outcomes.assign(size, TOutcome::Inside());
+    m_periods.clear();
     m_state.assign(size, kNothing);
     m_exactCount = 0;
     m_failedCount = 0;
@@ -42,8 +43,13 @@ void TEscapeImage::Apply(const TTileCopy& tile)
             if (x < 0 || x >= columns) continue;
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x);
             if (m_state[i] == kExact) continue;
-            const TOutcome outcome = tile.Outcomes[static_cast<std::size_t>(ty * tile.Columns + tx)];
+            const std::size_t at = static_cast<std::size_t>(ty * tile.Columns + tx);
+            const TOutcome outcome = tile.Outcomes[at];
             m_outcomes[i] = outcome;
+            if (!tile.Periods.empty() && !tile.Preview) {
+                if (m_periods.empty()) m_periods.assign(m_outcomes.size(), 0);
+                m_periods[i] = tile.Periods[at];
+            }
             if (!tile.Preview) {
                 m_state[i] = kExact;
                 ++m_exactCount;
@@ -52,7 +58,7 @@ void TEscapeImage::Apply(const TTileCopy& tile)
             } else {
                 m_state[i] = kPreview;
             }
-            Paint(x, y, outcome);
+            Paint(x, y, outcome, StoredPeriod(i));
         }
     }
 }
@@ -78,7 +84,7 @@ void TEscapeImage::Repaint()
     for (int y = 0; y < m_image.height(); ++y) {
         for (int x = 0; x < m_image.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width()) + static_cast<std::size_t>(x);
-            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i]);
+            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i], StoredPeriod(i));
         }
     }
 }
@@ -90,9 +96,16 @@ const TOutcome* TEscapeImage::ExactAt(int x, int y) const
     return m_state[i] == kExact ? &m_outcomes[i] : nullptr;
 }
 
-void TEscapeImage::Paint(int x, int y, TOutcome outcome)
+int TEscapeImage::PeriodAt(int x, int y) const
 {
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = OutcomeColour(outcome, m_colouring, m_palette, m_nmax);
+    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height()) return 0;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width()) + static_cast<std::size_t>(x);
+    return m_state[i] == kExact ? StoredPeriod(i) : 0;
+}
+
+void TEscapeImage::Paint(int x, int y, TOutcome outcome, int period)
+{
+    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = PixelColour(outcome, period, m_colouring, m_palette, m_nmax);
 }
 
 }  // namespace orbitula

@@ -28,6 +28,10 @@ public:
     TColouring Colouring() const { return m_colouring; }
     /// The exact outcome at a pixel, or null while it is not computed.
     const TOutcome* ExactAt(int x, int y) const;
+    /// The period an exact inside pixel approaches; 0 where none is known.
+    int PeriodAt(int x, int y) const;
+    /// Whether the exact tiles so far brought periods.
+    bool HasPeriods() const { return !m_periods.empty(); }
     /// Every pixel computed exactly, and the formula failed wherever it was
     /// evaluated (a start beyond 2 escapes at step 0 without evaluating it).
     bool AllFailed() const
@@ -42,10 +46,12 @@ public:
     }
 
 private:
-    void Paint(int x, int y, TOutcome outcome);
+    void Paint(int x, int y, TOutcome outcome, int period);
+    int StoredPeriod(std::size_t i) const { return m_periods.empty() ? 0 : m_periods[i]; }
 
     QImage m_image;
     std::vector<TOutcome> m_outcomes;
+    std::vector<std::int32_t> m_periods;  // empty until a tile brings periods
     std::vector<std::uint8_t> m_state;  // 0 nothing yet, 1 preview, 2 exact
     std::size_t m_exactCount = 0;
     std::size_t m_failedCount = 0;

@@ -22,9 +22,48 @@ void TLegend::Set(TPalette palette, int nmax)
     update();
 }
 
+void TLegend::ShowPeriods(bool on)
+{
+    if (on == m_periods) return;
+    m_periods = on;
+    setToolTip(on ? QStringLiteral("Farbe je Periode des Zyklus, dem die Folge zustrebt; schwarz: bis nmax keine erkannt; "
+                                   "grau: Betrag irgendwann gr\u00F6\u00DFer als 2")
+                  : QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
+                                   "schwarz: bis nmax h\u00F6chstens 2"));
+    update();
+}
+
+void TLegend::PaintPeriods(QPainter& painter)
+{
+    const QFontMetrics metrics(font());
+    const int side = 14;
+    const int baseline = 2 + side - (side - metrics.ascent()) / 2 - 1;
+    int x = 4;
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QString title = QStringLiteral("Periode");
+    painter.drawText(x, baseline, title);
+    x += metrics.horizontalAdvance(title) + 8;
+    auto swatch = [&](QRgb colour, const QString& label) {
+        painter.fillRect(x, 2, side, side, QColor::fromRgb(colour));
+        painter.drawRect(x, 2, side - 1, side - 1);
+        x += side + 3;
+        painter.drawText(x, baseline, label);
+        x += metrics.horizontalAdvance(label) + 10;
+    };
+    for (int period = 1; period <= DistinctPeriodColours; ++period) {
+        const QString label = period == DistinctPeriodColours ? QStringLiteral("%1, ...").arg(period) : QString::number(period);
+        swatch(0xFF000000 | PeriodRgb(period), label);
+    }
+    swatch(0xFF000000, QStringLiteral("keine erkannt"));
+}
+
 void TLegend::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_periods) {
+        PaintPeriods(painter);
+        return;
+    }
     const int left = 4;
     const int width = std::max(1, this->width() - 8);
     const int barHeight = 14;

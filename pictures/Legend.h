@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "escape/Palettes.h"
 
 namespace orbitula {
@@ -13,6 +15,8 @@ public:
     explicit TLegend(QWidget* parent);
     QSize sizeHint() const override { return {400, 34}; }
     void Set(TPalette palette, int nmax);
+    /// The key to the period colouring instead of the steps' scale.
+    void ShowPeriods(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +24,8 @@ protected:
 private:
     TPalette m_palette = TPalette::Classic;
     int m_nmax = 1000;
+    bool m_periods = false;
+    void PaintPeriods(QPainter& painter);
 };
 
 }  // namespace orbitula

@@ -37,8 +37,17 @@ void TPanelRender::Schedule()
     if (m_panel->isVisible()) m_renderTimer.start();
 }
 
-void TPanelRender::Render(const TPlaneView& view, const TPictureRequest& request)
+void TPanelRender::SetColouring(TColouring colouring)
 {
+    m_escape.SetColouring(colouring);
+    if (colouring == TColouring::Periods && !m_withPeriods) Schedule();
+}
+
+void TPanelRender::Render(const TPlaneView& view, TPictureRequest request)
+{
+    // Periods cost little beside the steps, but only the period colouring shows them.
+    request.Periods = m_escape.Colouring() == TColouring::Periods;
+    m_withPeriods = request.Periods;
     QRectF placeholder;
     const Ext scale = m_shownView.Pixel() / view.Pixel();
     const Ext x = view.X(m_shownView.Left());
@@ -82,6 +91,11 @@ void TPanelRender::Hidden()
 const TOutcome* TPanelRender::ExactAt(QPoint pixel, const TPlaneView& view) const
 {
     return m_shownView == view ? m_escape.ExactAt(pixel.x(), pixel.y()) : nullptr;
+}
+
+int TPanelRender::PeriodAt(QPoint pixel, const TPlaneView& view) const
+{
+    return m_shownView == view ? m_escape.PeriodAt(pixel.x(), pixel.y()) : 0;
 }
 
 void TPanelRender::Arrive(const TTileCopy& tile)

@@ -28,7 +28,7 @@ public:
     /// The picture is out of date; Due follows soon when the panel shows.
     void Schedule();
     /// Starts the picture of this view (the request's grid is the view's).
-    void Render(const TPlaneView& view, const TPictureRequest& request);
+    void Render(const TPlaneView& view, TPictureRequest request);
     /// The panel was shown or hidden.
     void Shown();
     void Hidden();
@@ -36,7 +36,8 @@ public:
     bool Done() const { return m_done; }
     QString Notice() const { return m_notice; }
     const TEscapeImage& Escape() const { return m_escape; }
-    void SetColouring(TColouring colouring) { m_escape.SetColouring(colouring); }
+    /// The period colouring needs periods the picture may not have: then a new one follows.
+    void SetColouring(TColouring colouring);
     /// The palette of the steps colouring; nmax scales the logarithmic ones.
     void SetPalette(TPalette palette, int nmax)
     {
@@ -46,6 +47,8 @@ public:
     /// The exact outcome at a pixel of this view, or null (not yet there, or
     /// the picture belongs to another view).
     const TOutcome* ExactAt(QPoint pixel, const TPlaneView& view) const;
+    /// The period at such a pixel; 0 where none is known.
+    int PeriodAt(QPoint pixel, const TPlaneView& view) const;
 
 signals:
     /// Time to call Render with the panel's view.
@@ -61,6 +64,7 @@ private:
     TPalette m_palette = TPalette::Classic;
     TPlaneView m_shownView;  // the view the escape picture belongs to
     bool m_rendered = false;
+    bool m_withPeriods = false;  // the picture's job computes periods
     bool m_done = false;
     QString m_notice;
     QTimer m_renderTimer;

@@ -14,7 +14,7 @@ namespace orbitula {
 /// "c = ... + i* ...", then the outcome when it is known, then the member
 /// whose dot lies there (member < 0: none).
 QString HoverStatus(TPlane plane, const std::u16string& re, const std::u16string& im, const TOutcome* outcome,
-                    int nmax, std::int64_t member);
+                    int nmax, std::int64_t member, int period = 0);
 
 /// Why the wheel zooms no further.
 QString ZoomLimitStatus();

@@ -79,6 +79,9 @@ void TPictureWindow::CreateControls()
     nmaxLabel->setBuddy(m_nmax);
     m_blackWhite = new QCheckBox(QStringLiteral("schwarz/wei\u00DF"), this);
     m_blackWhite->setObjectName(QStringLiteral("BlackWhite"));
+    m_periods = new QCheckBox(QStringLiteral("Perioden"), this);
+    m_periods->setObjectName(QStringLiteral("Periods"));
+    m_periods->setToolTip(QStringLiteral("Innere Punkte in der Farbe der Periode des Zyklus, dem ihre Folge zustrebt"));
     m_resetView = new QPushButton(QStringLiteral("Ansicht zur\u00FCcksetzen"), this);
     m_resetView->setObjectName(QStringLiteral("ResetView"));
     m_save = new QPushButton(QStringLiteral("Bild speichern..."), this);
@@ -102,6 +105,7 @@ void TPictureWindow::CreateControls()
     m_upperControls->addWidget(m_nmax);
     m_upperControls->addSpacing(12);
     m_upperControls->addWidget(m_blackWhite);
+    m_upperControls->addWidget(m_periods);
     m_upperControls->addWidget(m_palette);
     m_upperControls->addWidget(m_showLegend);
     m_upperControls->addStretch(1);
@@ -153,10 +157,22 @@ void TPictureWindow::CreateControls()
     });
     connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
     m_legend->Set(TPalette::Classic, m_nmax->value());
-    connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
-        const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
+    // Black/white and the periods exclude each other; neither: the steps.
+    auto colour = [this] {
+        const TColouring colouring = m_periods->isChecked()      ? TColouring::Periods
+                                     : m_blackWhite->isChecked() ? TColouring::BlackWhite
+                                                                 : TColouring::Steps;
         m_z->SetColouring(colouring);
         m_c->SetColouring(colouring);
+        m_legend->ShowPeriods(colouring == TColouring::Periods);
+    };
+    connect(m_blackWhite, &QCheckBox::toggled, this, [this, colour](bool on) {
+        if (on) m_periods->setChecked(false);
+        colour();
+    });
+    connect(m_periods, &QCheckBox::toggled, this, [this, colour](bool on) {
+        if (on) m_blackWhite->setChecked(false);
+        colour();
     });
     connect(m_resetView, &QPushButton::clicked, this, [this] {
         m_z->ResetView();

@@ -79,6 +79,7 @@ private:
     TPlanePanel* m_z = nullptr;
     TPlanePanel* m_c = nullptr;
     QSpinBox* m_nmax = nullptr;
+    QCheckBox* m_periods = nullptr;
     QCheckBox* m_blackWhite = nullptr;
     QComboBox* m_palette = nullptr;
     QCheckBox* m_showLegend = nullptr;

@@ -27,6 +27,7 @@ struct TTileCopy {
     int Rows = 0;
     bool Preview = false;
     std::vector<TOutcome> Outcomes;  // Rows x Columns, row by row
+    std::vector<std::int32_t> Periods;  // the same, when the request asked for periods; else empty
 };
 
 class TRenderGlue : public QObject {

@@ -352,6 +352,37 @@ private slots:
         QCOMPARE(status->text(), hint);
     }
 
+    // The known bulbs: each inside pixel gets its period's colour, the status says it.
+    void periodColouringColoursTheBulbs()
+    {
+        auto* blackWhite = window->findChild<QCheckBox*>(QStringLiteral("BlackWhite"));
+        auto* periods = window->findChild<QCheckBox*>(QStringLiteral("Periods"));
+        blackWhite->setChecked(true);
+        window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(400);
+        periods->setChecked(true);
+        QVERIFY(!blackWhite->isChecked());  // the two colourings exclude each other
+        QTRY_VERIFY_WITH_TIMEOUT(C().Done() && C().Escape().HasPeriods(), 60000);
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        struct Bulb {
+            Ext re, im;
+            int period;
+        };
+        for (const Bulb& bulb : {Bulb{-0.1L, 0.1L, 1}, Bulb{-1, 0, 2}, Bulb{-0.12L, 0.75L, 3}, Bulb{-1.3L, 0, 4},
+                                 Bulb{0.28L, 0.53L, 4}}) {
+            const QPoint at = PixelOf(C().View(), bulb.re, bulb.im);
+            QCOMPARE(C().Escape().PeriodAt(at.x(), at.y()), bulb.period);
+            QCOMPARE(C().Escape().Image().pixel(at), 0xFF000000 | PeriodRgb(bulb.period));
+            QMouseEvent move(QEvent::MouseMove, at, C().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&C(), &move);
+            QVERIFY2(status->text().endsWith(QStringLiteral("schwarz: Periode %1").arg(bulb.period)), qPrintable(status->text()));
+        }
+        // Outside stays light grey; back to the steps without a new picture.
+        const QPoint outside = PixelOf(C().View(), 0.6L, 0.3L);
+        QVERIFY(qRed(C().Escape().Image().pixel(outside)) >= 0x50);
+        periods->setChecked(false);
+        QCOMPARE(C().Escape().Image().pixel(PixelOf(C().View(), -1, 0)), 0xFF000000u);
+    }
+
     void labelsInTheDecimalSeparator_data()
     {
         const test::SeparatorScope comma(u',');  // the rows are made before init
