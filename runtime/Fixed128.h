@@ -50,6 +50,16 @@ inline I128 MulShiftSigned(I128 a, I128 b, int q)
     return (a < 0) != (b < 0) ? -r : r;
 }
 
+/// a * b / 2^127 for signed Q127 operands, rounded down: the unsigned product
+/// of the two's complement patterns, its high half corrected for the signs.
+inline I128 MulQ127(I128 a, I128 b)
+{
+    const TU256 p = MulWide(static_cast<U128>(a), static_cast<U128>(b));
+    const U128 hi = p.Hi - (static_cast<U128>(b) & static_cast<U128>(a >> 127)) -
+                    (static_cast<U128>(a) & static_cast<U128>(b >> 127));
+    return static_cast<I128>((hi << 1) | (p.Lo >> 127));
+}
+
 inline int LeadingZeros(U128 v)
 {
     const auto hi = static_cast<std::uint64_t>(v >> 64);
