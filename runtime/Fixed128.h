@@ -50,14 +50,20 @@ inline I128 MulShiftSigned(I128 a, I128 b, int q)
     return (a < 0) != (b < 0) ? -r : r;
 }
 
-/// a * b / 2^127 for signed Q127 operands, rounded down: the unsigned product
-/// of the two's complement patterns, its high half corrected for the signs.
+/// a * b / 2^127 for signed Q127 operands, within 3 units: the unsigned product
+/// of the two's complement patterns without its lowest partial product, its
+/// high half corrected for the signs.
 inline I128 MulQ127(I128 a, I128 b)
 {
-    const TU256 p = MulWide(static_cast<U128>(a), static_cast<U128>(b));
-    const U128 hi = p.Hi - (static_cast<U128>(b) & static_cast<U128>(a >> 127)) -
-                    (static_cast<U128>(a) & static_cast<U128>(b >> 127));
-    return static_cast<I128>((hi << 1) | (p.Lo >> 127));
+    const auto ua = static_cast<U128>(a);
+    const auto ub = static_cast<U128>(b);
+    const auto a0 = static_cast<std::uint64_t>(ua);
+    const auto a1 = static_cast<std::uint64_t>(ua >> 64);
+    const auto b0 = static_cast<std::uint64_t>(ub);
+    const auto b1 = static_cast<std::uint64_t>(ub >> 64);
+    const U128 cross = ((U128(a0) * b1) >> 1) + ((U128(a1) * b0) >> 1);
+    const U128 signs = (ub & static_cast<U128>(a >> 127)) + (ua & static_cast<U128>(b >> 127));
+    return static_cast<I128>(((U128(a1) * b1 - signs) << 1) + (cross >> 62));
 }
 
 inline int LeadingZeros(U128 v)

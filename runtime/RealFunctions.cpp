@@ -13,7 +13,6 @@ namespace orbitula::real {
 namespace {
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
-constexpr I128 kOneQ126 = I128(1) << 126;
 
 /// Taylor coefficients as signed Q126: sign^i / denominator(i).
 template <std::size_t N, typename Denominator>
@@ -193,7 +192,7 @@ TSinCos SinCosReduced(U128 mant, int exp)
     const I128 d = static_cast<I128>(r) - (I128(j) << 121);
     const I128 w = MulQ127(d, d);
     const I128 sd = MulQ127(d, Series(w, kSinSeries, 5));  // Q126
-    const I128 cd = Series(w, kCosSeries, 5);                          // Q126
+    const I128 cd = Series(w, kCosSeries, 5);              // Q126
     const auto sj = static_cast<I128>(kSinSteps[j]);
     const auto cj = static_cast<I128>(kCosSteps[j]);
     return {FromFixed(MulQ127(sj, cd) + MulQ127(cj, sd), 126),
@@ -232,10 +231,10 @@ TQuarterTurns ReduceAngle(std::uint64_t significand, int e)
         // Nearer the next quarter turn: r is negative, |r| from 1 - fraction.
         ++q.K;
         q.Negative = true;
-        unsigned borrow = 1;
+        std::uint64_t carry1 = 1;
         for (auto& w : f) {
-            w = ~w + borrow;
-            borrow = borrow != 0 && w == 0 ? 1 : 0;
+            w = ~w + carry1;
+            carry1 = carry1 != 0 && w == 0 ? 1 : 0;
         }
     }
     int top = 3;
@@ -274,10 +273,10 @@ Ext Exp(Ext t)
         const TU256 one{U128(1) << (61 - e), 0};
         return RoundToExt(FromU256(false, u.Negative ? Sub(one, tq) : Add(one, tq), e - 189));
     }
-    // n = round(t 256 / ln 2); |t| 256 / ln 2 is Q(118 - e) here.
+    // n = round(t 256 / ln 2); |t| 256 / ln 2 is Q(118 - e) here, a shift of 105 to 127.
     const U128 scaled = U128(u.Significand) * kInvLn2Q63;
     const int shift = 118 - u.Exponent;
-    auto n = static_cast<std::int64_t>(shift >= 128 ? 0 : (scaled + (U128(1) << (shift - 1))) >> shift);
+    auto n = static_cast<std::int64_t>((scaled + (U128(1) << (shift - 1))) >> shift);
     if (u.Negative) n = -n;
     // r = t - n ln2 / 256 in Q136, computed modulo 2^128: the difference is below 2^-9.
     U128 tq = U128(u.Significand) << (u.Exponent + 73);
