@@ -48,17 +48,17 @@ constexpr auto kAtanSeries = Coefficients<9>(true, [](std::size_t i) { return U1
 constexpr auto kSinSeries = Coefficients<8>(true, [](std::size_t i) { return Factorial(2 * i + 1); });
 constexpr auto kCosSeries = Coefficients<8>(true, [](std::size_t i) { return Factorial(2 * i); });
 
-/// c[0] + x (c[1] + x (c[2] + ...)) in Q126 for x in Q127. The terms from c[wide]
-/// on are so small at the callers' |x| that 64 bits carry them (x^wide below 2^-64).
-template <std::size_t N>
-I128 Series(I128 x, const std::array<I128, N>& c, std::size_t wide)
+/// c[0] + x (c[1] + x (c[2] + ...)) in Q126 for x in Q127. The terms from c[Wide]
+/// on are so small at the callers' |x| that 64 bits carry them (x^Wide below 2^-64).
+template <std::size_t Wide, std::size_t N>
+I128 Series(I128 x, const std::array<I128, N>& c)
 {
     const auto x63 = static_cast<std::int64_t>(x >> 64);
     auto narrow = static_cast<std::int64_t>(c[N - 1] >> 63);
-    for (std::size_t i = N - 1; i-- > wide;)
+    for (std::size_t i = N - 1; i-- > Wide;)
         narrow = static_cast<std::int64_t>(c[i] >> 63) + static_cast<std::int64_t>((I128(x63) * narrow) >> 63);
     I128 acc = I128(narrow) << 63;
-    for (std::size_t i = wide; i-- > 0;) acc = c[i] + MulQ127(x, acc);
+    for (std::size_t i = Wide; i-- > 0;) acc = c[i] + MulQ127(x, acc);
     return acc;
 }
 
@@ -94,7 +94,7 @@ Ext NotANumber() { return FromParts({true, 0x7FFF, kTop | (kTop >> 1)}); }
 /// 2^(n / 256) e^r for |r| <= 2^-9 (Q127).
 Ext ExpKernel(std::int64_t n, I128 r)
 {
-    const I128 er = Series(r, kExpSeries, 8);  // Q126
+    const I128 er = Series<8>(r, kExpSeries);  // Q126
     const TU256 m = MulWide(kExp2Steps[n & 255], static_cast<U128>(er));  // Q253
     return RoundToExt({false, m.Hi, static_cast<int>(n >> 8) - 125});
 }
@@ -131,7 +131,7 @@ TLogParts ReduceLog(const TOperand& t)
 /// Q255, so that a value next to a tie of u - u^2/2 (u = -2^-63, say) rounds the right way.
 TWide LogOfOnePlus(I128 u)
 {
-    const U128 tail = static_cast<U128>(Series(u, kLnTailSeries, 4));  // Q126, about 1/2
+    const U128 tail = static_cast<U128>(Series<4>(u, kLnTailSeries));  // Q126, about 1/2
     const U128 mu = Magnitude(u);                                          // below 2^112
     const TU256 square = MulWide(mu, mu);                                  // Q254, exact
     const TU256 high = MulWide(square.Hi, tail);
@@ -165,7 +165,7 @@ I128 Divide(I128 num, U128 den)
 I128 AtanSmall(I128 z)
 {
     const I128 w = MulQ127(z, z);
-    return MulQ127(z, Series(w, kAtanSeries, 5));
+    return MulQ127(z, Series<5>(w, kAtanSeries));
 }
 
 // ---- sin and cos -------------------------------------------------------------
@@ -184,15 +184,15 @@ TSinCos SinCosReduced(U128 mant, int exp)
     if (j == 0) {
         // r < 2^-7: sin r = r (sin r / r) keeps the relative precision of r.
         const auto w = static_cast<I128>(MulShift(r, r, 127));
-        const I128 sinOverR = Series(w, kSinSeries, 5);
+        const I128 sinOverR = Series<5>(w, kSinSeries);
         const int lz = LeadingZeros(mant);
         return {{false, MulShift(mant << lz, static_cast<U128>(sinOverR), 128), exp - lz + 2},
-                FromFixed(Series(w, kCosSeries, 5), 126)};
+                FromFixed(Series<5>(w, kCosSeries), 126)};
     }
     const I128 d = static_cast<I128>(r) - (I128(j) << 121);
     const I128 w = MulQ127(d, d);
-    const I128 sd = MulQ127(d, Series(w, kSinSeries, 5));  // Q126
-    const I128 cd = Series(w, kCosSeries, 5);              // Q126
+    const I128 sd = MulQ127(d, Series<5>(w, kSinSeries));  // Q126
+    const I128 cd = Series<5>(w, kCosSeries);              // Q126
     const auto sj = static_cast<I128>(kSinSteps[j]);
     const auto cj = static_cast<I128>(kCosSteps[j]);
     return {FromFixed(MulQ127(sj, cd) + MulQ127(cj, sd), 126),
@@ -268,7 +268,7 @@ Ext Exp(Ext t)
         // 1 + t (t = 2^-64, say) the value rounds the right way.
         const int e = u.Exponent;
         const U128 t127 = e >= -64 ? U128(u.Significand) << (e + 64) : U128(u.Significand >> -(e + 64));
-        const I128 series = Series(u.Negative ? -static_cast<I128>(t127) : static_cast<I128>(t127), kExpM1Series, 8);
+        const I128 series = Series<8>(u.Negative ? -static_cast<I128>(t127) : static_cast<I128>(t127), kExpM1Series);
         const TU256 tq = MulWide(u.Significand, static_cast<U128>(series));  // |t| series, Q(189 - e)
         const TU256 one{U128(1) << (61 - e), 0};
         return RoundToExt(FromU256(false, u.Negative ? Sub(one, tq) : Add(one, tq), e - 189));
@@ -312,7 +312,7 @@ Ext Ln(Ext t)
     if (u.Negative) return NotANumber();
     const TLogParts r = ReduceLog(u);
     if (r.Pure) return RoundToExt(LogOfOnePlus(r.U));
-    const I128 tail = r.Tables + MulShiftSigned(r.U, Series(r.U, kLnSeries, 5), 126);  // ln of the significand, Q127
+    const I128 tail = r.Tables + MulShiftSigned(r.U, Series<5>(r.U, kLnSeries), 126);  // ln of the significand, Q127
     // e ln 2 + tail in Q(126 - b), b the bit width of |e|: room for the sum, nothing lost at small e.
     const int b = BitWidth(r.Exponent);
     const auto eln2 = static_cast<I128>(MulShift(static_cast<U128>(r.Exponent < 0 ? -r.Exponent : r.Exponent),
@@ -336,7 +336,7 @@ Ext Log2(Ext t)
         w.Sticky = false;
         return RoundToExt(w);
     }
-    const I128 tail = r.Tables + MulShiftSigned(r.U, Series(r.U, kLnSeries, 5), 126);
+    const I128 tail = r.Tables + MulShiftSigned(r.U, Series<5>(r.U, kLnSeries), 126);
     const I128 tail2 = MulShiftSigned(tail, static_cast<I128>(kLog2EQ126), 126);  // log2 of the significand, Q127
     const int b = BitWidth(r.Exponent);
     const I128 sum = (I128(r.Exponent) << (126 - b)) + (tail2 >> (1 + b));
@@ -361,7 +361,7 @@ Ext Atan(Ext t)
         if (j == 0) {
             const U128 x127 = U128(sig) << (e + 64);
             const auto w = static_cast<I128>(MulShift(x127, x127, 127));
-            const I128 series = Series(w, kAtanSeries, 5);
+            const I128 series = Series<5>(w, kAtanSeries);
             return RoundToExt({u.Negative, MulShift(U128(sig) << 64, static_cast<U128>(series), 128), e - 125});
         }
         const I128 num = static_cast<I128>(x) - (I128(j) << 114);
