@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/RealFunctions.h"
+
 namespace orbitula {
 
 Ext Sqrt(Ext t)
@@ -14,19 +16,18 @@ Ext Ln(Ext t)
 {
     if (t == 0) throw ArithmeticError(Fault::DivisionByZero);
     if (t < 0) throw ArithmeticError(Fault::InvalidOperation);
-    return Checked(logl(t));
+    return Checked(real::Ln(t));
 }
 
-Ext Exp(Ext t) { return Checked(expl(t)); }
+Ext Exp(Ext t) { return Checked(real::Exp(t)); }
 
-Ext Atan(Ext t) { return atanl(t); }
+Ext Atan(Ext t) { return real::Atan(t); }
 
 void SinCos(Ext theta, Ext& s, Ext& c)
 {
-    // The x87 sine and cosine are defined only below 2^63.
+    // Angles of 2^63 and more are an invalid operation, as for the x87 instructions.
     if (fabsl(theta) >= 0x1p63L) throw ArithmeticError(Fault::InvalidOperation);
-    s = sinl(theta);
-    c = cosl(theta);
+    real::SinCos(theta, s, c);
 }
 
 Ext RealPower(Ext m, double p)
@@ -46,7 +47,7 @@ Ext RealPower(Ext m, double p)
         return p < 0 ? Div(1, result) : result;
     }
     if (m == 0) return 0;
-    return Checked(exp2l(Mul(p, log2l(m))));
+    return Checked(real::Exp2(Mul(p, real::Log2(m))));
 }
 
 }  // namespace orbitula

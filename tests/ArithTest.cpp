@@ -124,6 +124,8 @@ TEST(Arith, RealFunctionFaults)
         {"LnOfNegative", [] { return Ln(-1); }, Fails(Fault::InvalidOperation)},
         {"LnOfOne", [] { return Ln(1); }, Gives(0)},
         {"ExpBeyondExtended", [] { return Exp(11357); }, Fails(Fault::Overflow)},
+        {"ExpLargestInRange", [] { return Exp(0xB17217F7D1CF79ABp-50L); }, Gives(0xFFFFFFFFFFFFCD87p+16320L)},
+        {"ExpOneStepFurtherOverflows", [] { return Exp(0xB17217F7D1CF79ACp-50L); }, Fails(Fault::Overflow)},
         {"ExpUnderflowsSilently", [] { return Exp(-12000); }, Gives(0)},
         {"ExpOfZero", [] { return Exp(0); }, Gives(1)},
         {"AtanOfLargest", [] { return Atan(LDBL_MAX) > 1.57L ? 1.0L : 0.0L; }, Gives(1)},
