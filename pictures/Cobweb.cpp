@@ -76,8 +76,9 @@ std::vector<std::optional<double>> SampleGraph(const std::u16string& formula, co
 TCobwebPlot::TCobwebPlot(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CobwebPlot"));
-    setMinimumSize(240, 140);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(200, 140);
+    // A square diagram: it keeps its width and leaves the rest to |z| over n.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -96,13 +97,6 @@ void TCobwebPlot::SetSelected(std::int64_t member)
 {
     if (member == m_selected) return;
     m_selected = member;
-    update();
-}
-
-void TCobwebPlot::SetCycleText(const QString& text)
-{
-    if (text == m_cycle) return;
-    m_cycle = text;
     update();
 }
 
@@ -174,8 +168,7 @@ void TCobwebPlot::Paint(QPainter& painter, const QRectF& widget) const
         PaintValueTick(painter, square, Y(tick.Value, square), tick.Label);
         PaintColumnTick(painter, square, X(tick.Value, square), tick.Label);
     }
-    PaintTitle(painter, widget, QStringLiteral("Spinnwebdiagramm: x \u2192 Re f(x, c)"), false);
-    if (!m_cycle.isEmpty()) PaintTitle(painter, widget, m_cycle, true, 0xFF800000);
+    PaintTitle(painter, widget, QStringLiteral("x \u2192 Re f(x, c)"), false);
 
     painter.save();
     painter.setClipRect(square);

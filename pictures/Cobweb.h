@@ -58,12 +58,11 @@ public:
     static constexpr std::size_t PathMembers = 1000;
 
     explicit TCobwebPlot(QWidget* parent);
-    QSize sizeHint() const override { return {640, 220}; }
+    QSize sizeHint() const override { return {270, 220}; }
 
     /// The lists' members and what they were computed with.
     void Follow(const TPoints& members, std::uint64_t generation, const std::u16string& formula, const TComplex& c);
     void SetSelected(std::int64_t member);
-    void SetCycleText(const QString& text);
 
     const TRealMembers& Members() const { return m_real; }
     /// Where member n stands on the diagonal (widget coordinates); (-1, -1) when not drawn.
@@ -102,7 +101,6 @@ private:
     std::u16string m_formula;
     TComplex m_c{};
     std::int64_t m_selected = -1;
-    QString m_cycle;
     mutable TGraphKey m_graphKey;
     mutable std::vector<std::optional<double>> m_graph;
     QPointF m_pressAt;

@@ -75,10 +75,11 @@ void TSequencePlot::SetSelected(std::int64_t member)
     update();
 }
 
-void TSequencePlot::SetCycleText(const QString& text)
+void TSequencePlot::SetCycle(const QString& text, std::int64_t from)
 {
-    if (text == m_cycle) return;
+    if (text == m_cycle && from == m_cycleFrom) return;
     m_cycle = text;
+    m_cycleFrom = from;
     update();
 }
 
@@ -178,7 +179,16 @@ void TSequencePlot::Paint(QPainter& painter, const QRectF& widget) const
     painter.setPen(QPen(QColor::fromRgba(EscapeLineColour), 1, Qt::DashLine));
     painter.drawLine(QPointF(area.left(), escapeY), QPointF(area.right(), escapeY));
     painter.setPen(QColor::fromRgba(EscapeLineColour));
-    painter.drawText(QPointF(area.right() - 48, escapeY - 3), QStringLiteral("|z| = 2"));
+    const QFontMetricsF metrics(painter.font());
+    const QString escapeLabel = QStringLiteral("|z| = 2");
+    const double labelY = escapeY - area.top() > metrics.height() ? escapeY - 3 : escapeY + metrics.ascent() + 2;
+    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(escapeLabel) - 4, labelY), escapeLabel);
+    if (m_cycleFrom >= 0 && static_cast<std::size_t>(m_cycleFrom) < count) {
+        // Where the exact repeat begins.
+        const double x = XOf(static_cast<std::size_t>(m_cycleFrom), area);
+        painter.setPen(QPen(QColor(0x80, 0x00, 0x00), 1, Qt::DotLine));
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
 
     const auto columns = static_cast<int>(std::max(1.0, std::floor(area.width())));
     std::vector<TSeries> series{TSeries::Modulus};

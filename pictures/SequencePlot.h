@@ -25,8 +25,9 @@ public:
     void Follow(const TPoints& members, std::uint64_t generation);
     void SetParts(bool shown);
     void SetSelected(std::int64_t member);
-    /// The cycle's text, shown in the title row.
-    void SetCycleText(const QString& text);
+    /// The cycle's text, shown in the title row, and the member where the
+    /// exact repeat begins, marked by a line (-1: none).
+    void SetCycle(const QString& text, std::int64_t from);
 
     std::int64_t Selected() const { return m_selected; }
     bool Logarithmic() const;
@@ -60,6 +61,7 @@ private:
     bool m_parts = false;
     std::int64_t m_selected = -1;
     QString m_cycle;
+    std::int64_t m_cycleFrom = -1;
     QPointF m_pressAt;
     bool m_pressed = false;
 };

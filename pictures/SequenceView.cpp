@@ -55,11 +55,13 @@ TSequenceView::TSequenceView(QWidget* parent)
     choices->addWidget(m_parts);
     choices->addWidget(m_cobwebChoice);
     choices->addStretch(1);
+    auto* diagrams = new QHBoxLayout;
+    diagrams->addWidget(m_cobweb);
+    diagrams->addWidget(m_plot, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(choices);
-    layout->addWidget(m_plot, 1);
-    layout->addWidget(m_cobweb, 1);
+    layout->addLayout(diagrams, 1);
     m_cobweb->hide();
 
     connect(m_parts, &QCheckBox::toggled, m_plot, &TSequencePlot::SetParts);
@@ -77,11 +79,11 @@ void TSequenceView::Follow(const TWorkbench& workbench)
     const std::uint64_t generation = view.Lists.Generation();
     const QString cycle = CycleText(workbench.Cycle(), workbench.ApproachedPeriod());
     m_plot->Follow(members, generation);
-    m_plot->SetCycleText(cycle);
+    const TCycle* exact = workbench.Cycle();
+    m_plot->SetCycle(cycle, exact ? static_cast<std::int64_t>(exact->From) : -1);
 
     const std::optional<TComplex> c = FieldNumber(view.Edit3, view.Edit4);
     m_cobweb->Follow(members, generation, view.Edit7, c.value_or(TComplex{}));
-    m_cobweb->SetCycleText(cycle);
     const QString refusal = CobwebRefusal(FieldNumber(view.Edit1, view.Edit2), c, m_cobweb->Members());
     m_cobwebChoice->setEnabled(refusal.isEmpty());
     m_cobwebChoice->setToolTip(refusal.isEmpty() ? kCobwebHint : refusal);
@@ -98,10 +100,7 @@ bool TSequenceView::CobwebShown() const { return m_cobwebChoice->isEnabled() && 
 
 void TSequenceView::ShowChosen()
 {
-    const bool cobweb = CobwebShown();
-    m_parts->setEnabled(!cobweb);
-    m_cobweb->setVisible(cobweb);
-    m_plot->setVisible(!cobweb);
+    m_cobweb->setVisible(CobwebShown());
 }
 
 }  // namespace orbitula

@@ -1,6 +1,6 @@
 // pictures/SequenceView.h: the picture window's third view, "Folge": |z_n|
-// over n (optionally Re and Im), or for a real sequence the cobweb diagram,
-// with the lists' cycle. Points and list entries are linked as the orbit's
+// over n (optionally Re and Im) with the lists' cycle, and beside it, for a
+// real sequence, the cobweb diagram when chosen. Points and list entries are linked as the orbit's
 // dots are.
 #pragma once
 

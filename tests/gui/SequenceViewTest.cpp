@@ -133,7 +133,6 @@ private slots:
         choice.setChecked(true);
         QVERIFY(Folge().CobwebShown());
         QVERIFY(Folge().Cobweb().isVisible());
-        QVERIFY(!Plot().isVisible());
         Transfers(6);
         TCobwebPlot& cobweb = Folge().Cobweb();
         QTest::mouseClick(&cobweb, Qt::LeftButton, {}, cobweb.PointOf(3).toPoint());
@@ -146,7 +145,7 @@ private slots:
         QVERIFY(!choice.isEnabled());
         QVERIFY(choice.toolTip().endsWith(QStringLiteral("z ist nicht reell")));
         QVERIFY(!Folge().CobwebShown());
-        QVERIFY(Plot().isVisible());
+        QVERIFY(!Folge().Cobweb().isVisible());
         Retype("Edit2", QStringLiteral("0"));
         QVERIFY(Folge().CobwebShown());
         // A c that is no number yet.
