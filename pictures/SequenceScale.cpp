@@ -135,7 +135,8 @@ TValueAxis TValueAxis::For(const TSeriesRange& total, bool withParts)
     }
     if (!withParts && total.ModMinPositive > 0 && total.ModMax > 100 * total.ModMinPositive) {
         axis.m_log = true;
-        const Ext low = std::min(total.ModMinPositive, Ext(2));
+        // Members of modulus 0 sit at the bottom, a decade below the least other one.
+        const Ext low = std::min(total.ModMinPositive, Ext(2)) / (total.ModMin > 0 ? 1 : 10);
         const Ext high = std::max(total.ModMax, Ext(2));
         axis.m_low = ScaleByPowerOfTen(1, static_cast<int>(std::floor(std::log10(low))));
         axis.m_high = ScaleByPowerOfTen(1, static_cast<int>(std::ceil(std::log10(high))));
@@ -180,8 +181,11 @@ std::vector<TTick> TValueAxis::Ticks(double length, double spacing) const
     if (m_log) {
         const int from = static_cast<int>(std::lround(std::log10(m_low)));
         const int to = static_cast<int>(std::lround(std::log10(m_high)));
-        const int every = std::max(1, static_cast<int>(std::ceil((to - from) / wanted)));
-        for (int k = from; k <= to; k += every) ticks.push_back({ScaleByPowerOfTen(1, k), DecadeText(k)});
+        const int every = static_cast<int>(NiceStep(std::max(1.0, (to - from) / wanted)).Value);
+        // On whole multiples of the step, so the decades read 1, 1E5, 1E10 and not 0,1, 1E4, 1E9.
+        int first = from - ((from % every) + every) % every;
+        if (first < from) first += every;
+        for (int k = first; k <= to; k += every) ticks.push_back({ScaleByPowerOfTen(1, k), DecadeText(k)});
         return ticks;
     }
     const TNiceStep step = NiceStep((m_high - m_low) / static_cast<Ext>(wanted));

@@ -68,7 +68,8 @@ struct TTick {
 
 /// The value axis: logarithmic when the positive |z| span more than two
 /// decades and Re and Im are not shown (they have signs), else linear. The
-/// line |z| = 2 always lies inside.
+/// line |z| = 2 always lies inside; on the logarithmic axis a modulus 0 sits
+/// at the bottom, a decade below the least positive one.
 class TValueAxis {
 public:
     static TValueAxis For(const TSeriesRange& total, bool withParts);

@@ -190,6 +190,7 @@ private slots:
         QTest::newRow("more: logarithmic") << QList<double>{0.0099, 1.0} << false << true << QStringLiteral("0,001");
         QTest::newRow("zero is no decade") << QList<double>{0, 0.5, 0.9} << false << false << QStringLiteral("1,2");
         QTest::newRow("escaping") << QList<double>{0, 1, 2, 5, 26, 677, 458330} << false << true << QStringLiteral("1E6");
+        QTest::newRow("many decades: whole steps") << QList<double>{0.5, 4.4e22} << false << true << QStringLiteral("1E20");
         QTest::newRow("with Re and Im: linear") << QList<double>{0.001, 677} << true << false << QStringLiteral("600");
     }
     void valueAxisAndTicks()
@@ -205,8 +206,9 @@ private slots:
         QStringList labels;
         for (const TTick& t : axis.Ticks(400, 34)) labels << t.Label;
         QVERIFY2(labels.contains(tick), qPrintable(labels.join(u' ')));
-        // |z| = 2 is always in sight.
+        // |z| = 2 is always in sight, and a modulus 0 below every other one.
         QVERIFY(axis.Fraction(2) >= 0 && axis.Fraction(2) <= 1);
+        if (moduli.front() == 0) QVERIFY(axis.Fraction(0) < axis.Fraction(moduli[1]));
     }
 
     void runsKeepEveryMemberInItsColumn()
