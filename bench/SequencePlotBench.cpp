@@ -1,6 +1,7 @@
 // The Folge view with a million members: a whole redraw (the runs are kept
 // up to date on append, so it costs the runs and the columns, not the
-// members), and one more member followed by a redraw, as a transfer does.
+// members), one more member followed by a redraw, as a transfer does, and
+// the first look at a million members.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,6 +80,18 @@ void BM_SequenceAppendAndRedrawMillion(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SequenceAppendAndRedrawMillion)->Unit(benchmark::kMillisecond);
+
+// Lists replaced by a million members at once (a session opened): every
+// member is read once into the runs.
+void BM_SequenceFirstFollowMillion(benchmark::State& state)
+{
+    const TPoints& points = Members(false);
+    std::uint64_t generation = 0;
+    TSequencePlot plot(nullptr);
+    plot.resize(kWidth, kHeight);
+    for (auto _ : state) plot.Follow(points, ++generation);
+}
+BENCHMARK(BM_SequenceFirstFollowMillion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

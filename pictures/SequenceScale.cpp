@@ -37,11 +37,20 @@ QString DecadeText(int exponent)
 
 }  // namespace
 
-Ext PlotModulus(const TPoint& z) { return std::hypot(z.Re, z.Im); }
-
-void TSeriesRange::Add(const TPoint& z)
+Ext PlotModulus(const TPoint& z)
 {
-    const Ext m = PlotModulus(z);
+    // The plain formula where the squares neither overflow nor underflow (nearly always; it is much the faster).
+    const Ext a = std::fabs(z.Re);
+    const Ext b = std::fabs(z.Im);
+    const auto plain = [](Ext x) { return x == 0 || (x > 1e-2400L && x < 1e2400L); };
+    if (plain(a) && plain(b)) return std::sqrt(a * a + b * b);
+    return std::hypot(a, b);
+}
+
+void TSeriesRange::Add(const TPoint& z) { Add(z, PlotModulus(z)); }
+
+void TSeriesRange::Add(const TPoint& z, Ext m)
+{
     if (Empty()) {
         ModMin = ModMax = m;
         ReMin = ReMax = z.Re;
@@ -97,8 +106,9 @@ void TSequenceRuns::Append(const TPoint& z)
         if (m_runs.size() == MaxRuns) Halve();
         m_runs.emplace_back();
     }
-    m_runs.back().Add(z);
-    m_total.Add(z);
+    const Ext modulus = PlotModulus(z);
+    m_runs.back().Add(z, modulus);
+    m_total.Add(z, modulus);
     ++m_count;
 }
 

@@ -23,6 +23,8 @@ struct TSeriesRange {
 
     bool Empty() const { return ModMin > ModMax; }
     void Add(const TPoint& z);
+    /// The same with its |z| already known.
+    void Add(const TPoint& z, Ext modulus);
     void Add(const TSeriesRange& other);
 };
 
