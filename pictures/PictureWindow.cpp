@@ -18,10 +18,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "pictures/CycleText.h"
 #include "pictures/ExportDialog.h"
 #include "pictures/Legend.h"
 #include "pictures/PictureSaving.h"
-#include "pictures/CycleText.h"
 #include "pictures/PlanePanel.h"
 #include "pictures/SequenceView.h"
 #include "pictures/WindowPlacement.h"
@@ -98,7 +98,7 @@ void TPictureWindow::CreateControls()
     m_showSequence = new QCheckBox(QStringLiteral("Folge"), this);
     m_showSequence->setObjectName(QStringLiteral("ShowSequence"));
     m_showSequence->setToolTip(
-        QStringLiteral("|z| über n, der Zyklus der Listen und bei reellen Folgen das Spinnwebdiagramm"));
+        QStringLiteral("|z| \u00FCber n, der Zyklus der Listen und bei reellen Folgen das Spinnwebdiagramm"));
     m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
     m_export->setObjectName(QStringLiteral("ExportPicture"));
     m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Gr\u00F6\u00DFe und Farbe als PNG-Datei"));

@@ -34,7 +34,7 @@ void PaintValueTick(QPainter& painter, const QRectF& area, double y, const QStri
     painter.drawLine(QPointF(area.left() - 3, y), QPointF(area.left(), y));
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(label);
-    const double baseline = std::clamp(y + metrics.ascent() / 2 - 1, metrics.ascent(), area.bottom() + metrics.ascent() / 2);
+    const double baseline = std::max(metrics.ascent(), std::min(y + metrics.ascent() / 2 - 1, area.bottom() + metrics.ascent() / 2));
     painter.drawText(QPointF(std::max(1.0, area.left() - 5 - width), baseline), label);
 }
 
@@ -47,7 +47,7 @@ void PaintColumnTick(QPainter& painter, const QRectF& area, double x, const QStr
     painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 3));
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(label);
-    const double left = std::clamp(x - width / 2, 1.0, area.right() + kRight - width - 1);
+    const double left = std::max(1.0, std::min(x - width / 2, area.right() + kRight - width - 1));
     painter.drawText(QPointF(left, area.bottom() + 4 + metrics.ascent()), label);
 }
 
