@@ -18,10 +18,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "pictures/CycleText.h"
 #include "pictures/ExportDialog.h"
 #include "pictures/Legend.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
+#include "pictures/SequenceView.h"
 #include "pictures/WindowPlacement.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
@@ -96,6 +98,10 @@ void TPictureWindow::CreateControls()
     }
     m_showLegend = new QCheckBox(QStringLiteral("Legende"), this);
     m_showLegend->setObjectName(QStringLiteral("ShowLegend"));
+    m_showSequence = new QCheckBox(QStringLiteral("Folge"), this);
+    m_showSequence->setObjectName(QStringLiteral("ShowSequence"));
+    m_showSequence->setToolTip(
+        QStringLiteral("|z| \u00FCber n, der Zyklus der Listen und bei reellen Folgen das Spinnwebdiagramm"));
     m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
     m_export->setObjectName(QStringLiteral("ExportPicture"));
     m_export->setToolTip(QStringLiteral("Ein Bild in beliebiger Gr\u00F6\u00DFe und Farbe als PNG-Datei"));
@@ -108,6 +114,7 @@ void TPictureWindow::CreateControls()
     m_upperControls->addWidget(m_periods);
     m_upperControls->addWidget(m_palette);
     m_upperControls->addWidget(m_showLegend);
+    m_upperControls->addWidget(m_showSequence);
     m_upperControls->addStretch(1);
     m_upperControls->addWidget(m_resetView);
     m_upperControls->addWidget(m_save);
@@ -135,16 +142,25 @@ void TPictureWindow::CreateControls()
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setMinimumWidth(1);
+    m_cycleStatus = new QLabel(this);
+    m_cycleStatus->setObjectName(QStringLiteral("CycleStatus"));
+    m_cycleStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_sequence = new TSequenceView(this);
+    m_sequence->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_upperControls);
     layout->addLayout(m_middleControls);
     layout->addLayout(m_lowerControls);
     layout->addLayout(panels, 1);
+    layout->addWidget(m_sequence);
     m_legend = new TLegend(this);
     m_legend->hide();
     layout->addWidget(m_legend);
-    layout->addWidget(m_status);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_cycleStatus);
+    layout->addLayout(statusRow);
 
     connect(m_nmax, &QSpinBox::valueChanged, this, [this] {
         Follow();
@@ -156,6 +172,12 @@ void TPictureWindow::CreateControls()
         m_legend->Set(AllPalettes[index], m_nmax->value());
     });
     connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
+    connect(m_showSequence, &QCheckBox::toggled, this, &TPictureWindow::ShowSequence);
+    connect(m_sequence, &TSequenceView::Hovered, this, &TPictureWindow::ShowStatus);
+    connect(m_sequence, &TSequenceView::MemberClicked, this, [this](std::int64_t member) {
+        RingMember(member);
+        emit MemberClicked(member);
+    });
     m_legend->Set(TPalette::Classic, m_nmax->value());
     // Black/white and the periods exclude each other; neither: the steps.
     auto colour = [this] {
@@ -238,8 +260,8 @@ void TPictureWindow::ArrangeControls(bool narrow)
             for (QWidget* widget : widgets) m_upperControls->insertWidget(at++, widget);
         }
     };
-    move({m_palette, m_showLegend}, m_middleControls, 4);
-    move({m_resetView, m_save, m_export}, m_lowerControls, 7);
+    move({m_palette, m_showLegend, m_showSequence}, m_middleControls, 4);
+    move({m_resetView, m_save, m_export}, m_lowerControls, 8);
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent* event)
@@ -294,12 +316,34 @@ void TPictureWindow::Follow()
     m_c->SetSource({view.Edit7, start.Re, start.Im, nmax});
     m_z->SetOrbit(&m_workbench.Orbit(), view.Lists.Generation());
     m_c->SetCross(ParsedC(view));
+    m_cycleStatus->setText(CycleText(m_workbench.Cycle(), m_workbench.ApproachedPeriod()));
+    if (m_sequence->isVisible()) m_sequence->Follow(m_workbench);
     // Restarted lists have no selected entry.
-    if (view.Lists.Generation() != m_followedGeneration) m_z->SetSelected(-1);
+    if (view.Lists.Generation() != m_followedGeneration) RingMember(-1);
     m_followedGeneration = view.Lists.Generation();
 }
 
-void TPictureWindow::RingMember(std::int64_t member) { m_z->SetSelected(member); }
+void TPictureWindow::RingMember(std::int64_t member)
+{
+    m_z->SetSelected(member);
+    m_sequence->SetSelected(member);
+}
+
+void TPictureWindow::ShowSequence(bool shown)
+{
+    if (shown == !m_sequence->isHidden()) return;
+    // The planes keep their size where the screen has room for the view.
+    const int extra = m_sequence->sizeHint().height() + layout()->spacing();
+    m_sequence->setVisible(shown);
+    if (shown) {
+        m_sequence->Follow(m_workbench);
+        const int room = screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom() : 0;
+        if (room > 0) resize(width(), height() + std::min(extra, room));
+    } else {
+        layout()->activate();
+        resize(width(), std::max(minimumHeight(), height() - extra));
+    }
+}
 
 void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16string& im)
 {

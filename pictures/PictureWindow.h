@@ -25,6 +25,7 @@ namespace orbitula {
 class TExportDialog;
 class TLegend;
 class TPlanePanel;
+class TSequenceView;
 
 enum class TPanelChoice { Z, C, Both };
 
@@ -55,6 +56,7 @@ public:
 
     TPlanePanel& ZPlane() const { return *m_z; }
     TPlanePanel& CPlane() const { return *m_c; }
+    TSequenceView& SequenceView() const { return *m_sequence; }
 
 signals:
     /// A click asks for texts in fields, typed as the user would, the lists reacting once.
@@ -73,6 +75,7 @@ private:
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
     void ShowStatus(const QString& text);
+    void ShowSequence(bool shown);
     TPanelChoice PanelUnderMouse() const;
 
     const TWorkbench& m_workbench;
@@ -89,6 +92,9 @@ private:
     QPushButton* m_export = nullptr;
     TExportDialog* m_exportDialog = nullptr;  // made when first asked for
     QLabel* m_status = nullptr;
+    QLabel* m_cycleStatus = nullptr;
+    QCheckBox* m_showSequence = nullptr;
+    TSequenceView* m_sequence = nullptr;
     QBoxLayout* m_upperControls = nullptr;
     QBoxLayout* m_middleControls = nullptr;
     QBoxLayout* m_lowerControls = nullptr;
