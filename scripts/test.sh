@@ -58,10 +58,12 @@ TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build/tsan/tests/escape_t
 echo "== leak check of the window tests (LeakSanitizer)"
 suppressions="$PWD/fuzz/lsan-gui.supp"
 (cd build/release/tests &&
- LD_PRELOAD="$(g++ -print-file-name=liblsan.so)" \
- LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
-     ./gui_tests -silent && ./list_actions_tests -silent && ./pictures_gui_tests -silent &&
-     ./session_window_tests -silent)
+ export LD_PRELOAD="$(g++ -print-file-name=liblsan.so)" \
+        LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" &&
+ for t in gui_tests list_actions_tests pictures_gui_tests session_window_tests sequence_view_tests \
+          export_dialog_tests; do
+     ./"$t" -silent || exit 1
+ done)
 
 echo "== fuzz (libFuzzer, one minute per target)"
 bash fuzz/run.sh 60
