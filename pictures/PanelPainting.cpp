@@ -29,7 +29,7 @@ void PaintPanel(QPainter& painter, const TPanelScene& scene)
             const TPoints& members = *scene.Members;
             const std::size_t first = shown > JoinedMembers ? shown - JoinedMembers : 0;
             if (scene.UnlistedStart) PaintStartMark(painter, view, *scene.UnlistedStart, members[0]);
-            PaintPath(painter, view, members, first, shown);  // under the dots
+            PaintPath(painter, view, members, first, shown, scene.BlackWhite);  // under the dots
             painter.drawImage(0, 0, *scene.Dots);
             PaintRing(painter, view, members[shown - 1], LatestRingColour, kLatestRing);
             const bool selected = scene.Selected >= 0 && static_cast<std::size_t>(scene.Selected) < shown;

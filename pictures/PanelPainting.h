@@ -37,6 +37,8 @@ struct TPanelScene {
     QString Notice;
     /// Shown where there is no notice: why the picture looks as it does.
     QString Remark;
+    /// The picture is in black and white (the path takes a colour that shows on both).
+    bool BlackWhite = false;
     /// The panel has the keyboard focus (the arrow keys move it).
     bool Focused = false;
 };

@@ -233,6 +233,7 @@ void TPictureWindow::CreateControls()
     });
     connect(m_replay, &TOrbitReplay::Stepped, this, &TPictureWindow::ReplayMovedTo);
     connect(m_zeroStart, &QPushButton::clicked, this, [this] {
+        m_c->setFocus(Qt::OtherFocusReason);  // the button hides: the keys stay the pictures', not nmax's
         emit FieldsTyped({{TField::Edit1, u"0"}, {TField::Edit2, u"0"}});
     });
     // The keys are the pictures' until the user picks a field: arrows pan, not nmax.
@@ -343,7 +344,14 @@ void TPictureWindow::ShowStart()
     m_numbering->setText(note);
     m_numbering->setVisible(!note.isEmpty());
 
-    m_cStart->setText(QStringLiteral("f\u00FCr ") + PointText(QStringLiteral("Start z"), start.Re, start.Im));
+    // Short numbers: a start such as the 26-digit last member of "Automatisch" fits.
+    const auto number = [](const std::u16string& text, std::optional<Ext> value) {
+        return value && text.size() > 8 ? ShortNumber(*value).toStdU16String() : text;
+    };
+    m_cStart->setText(QStringLiteral("f\u00FCr ")
+                      + PointText(QStringLiteral("Start z"), number(start.Re, value ? std::optional<Ext>(value->Re) : std::nullopt),
+                                  number(start.Im, value ? std::optional<Ext>(value->Im) : std::nullopt)));
+    m_cStart->setToolTip(PointText(QStringLiteral("Start z"), start.Re, start.Im));
     m_zeroStart->setVisible(!value || value->Re != 0 || value->Im != 0);
     const bool escapes = value && std::hypot(value->Re, value->Im) > 2;
     m_c->SetRemark(escapes ? QStringLiteral("Der Start z hat schon Betrag > 2: jeder Punkt entkommt bei n=0. "

@@ -181,7 +181,8 @@ void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
     painter.restore();
 }
 
-void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first, std::size_t end)
+void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first, std::size_t end,
+               bool blackWhite)
 {
     end = std::min(end, members.size());
     QVector<QLineF> lines;
@@ -193,12 +194,11 @@ void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const auto& [colour, width] : {std::pair{QColor::fromRgba(kOutline), 2.6}, std::pair{QColor(255, 255, 255, 170), 1.0}}) {
-        QPen pen(colour, width);
-        pen.setCosmetic(true);  // the raster engine's fast stroker
-        painter.setPen(pen);
-        painter.drawLines(lines);
-    }
+    // One thin stroke: an outline would double the redraw of a long orbit.
+    QPen pen(blackWhite ? QColor(255, 120, 0, 210) : QColor(255, 255, 255, 150), 1.0);
+    pen.setCosmetic(true);  // the raster engine's fast stroker
+    painter.setPen(pen);
+    painter.drawLines(lines);
     painter.restore();
 }
 

@@ -2,7 +2,7 @@
 // axes with their ticks, the circle |z| = 2, the cross at c, the lines of the
 // latest members, rings, arrows towards members outside the view, a notice.
 // Every far-away point is clipped in the plane before it becomes a pixel.
-// Light lines have a dark outline, so they show on black and on white.
+// The axes and the circle have a dark outline, so they show on black and on white.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,11 @@ void PaintCircle(QPainter& painter, const TPlaneView& view, Ext radius);
 /// A cross at the point, when it is in view.
 void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point);
 
-/// Thin lines joining the members from `first` to before `end`.
-void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first, std::size_t end);
+/// Thin lines joining the members from `first` to before `end`, in a colour
+/// that shows on the colouring's pictures (white on the steps' colours, an
+/// orange on black and white).
+void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first, std::size_t end,
+               bool blackWhite);
 
 /// A ring round the member, when it is in view.
 void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, QRgb colour, int radius);

@@ -191,6 +191,7 @@ void TPlanePanel::paintEvent(QPaintEvent*)
     scene.Notice = m_render->Notice();
     scene.Remark = m_remark;
     scene.Focused = hasFocus();
+    scene.BlackWhite = m_render->Escape().Colouring() == TColouring::BlackWhite;
     QPainter painter(this);
     PaintPanel(painter, scene);
 }

@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(C().Source().Re, huge.toStdU16String());
         auto* start = window->findChild<QLabel*>(QStringLiteral("CPlaneStart"));
         auto* zero = window->findChild<QPushButton*>(QStringLiteral("ZeroStart"));
-        QVERIFY2(start->text().contains(huge), qPrintable(start->text()));
+        QVERIFY2(start->toolTip().contains(huge), qPrintable(start->toolTip()));
         QVERIFY(zero->isVisible());
         QVERIFY(!C().Remark().isEmpty());
 
@@ -495,6 +495,7 @@ private slots:
         QCOMPARE(C().Source().Re, std::u16string(u"0"));
         QVERIFY(zero->isHidden());
         QVERIFY(C().Remark().isEmpty());
+        QVERIFY(QApplication::focusWidget() != window->findChild<QSpinBox*>(QStringLiteral("Nmax")));
     }
 
     // The keys belong to the panels: arrows pan, + and - zoom, Home returns;
