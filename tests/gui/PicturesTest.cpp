@@ -484,6 +484,7 @@ private slots:
         QCOMPARE(C().Source().Re, huge.toStdU16String());
         auto* start = window->findChild<QLabel*>(QStringLiteral("CPlaneStart"));
         auto* zero = window->findChild<QPushButton*>(QStringLiteral("ZeroStart"));
+        QVERIFY(start && zero);
         QVERIFY2(start->toolTip().contains(huge), qPrintable(start->toolTip()));
         QVERIFY(zero->isVisible());
         QVERIFY(!C().Remark().isEmpty());
@@ -562,10 +563,12 @@ private slots:
         SetCurrentRow(List("ListBox1"), 1);
         QCOMPARE(Z().Selected(), std::int64_t{1});
         Retype("Edit1", QStringLiteral("0"));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        List("ListBox1")->setFocus(Qt::TabFocusReason);
-        List("ListBox2")->setFocus(Qt::TabFocusReason);
+        // The lists take the focus (the window's activation is the platform's; the event is the list's).
+        for (const char* name : {"ListBox1", "ListBox2"}) {
+            QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(List(name), &focus);
+        }
+        QCOMPARE(CurrentRow(List("ListBox1")), 0);  // a current row, as the focus gives it
         QCOMPARE(List("ListBox1")->selectionModel()->hasSelection(), false);
         QCOMPARE(Z().Selected(), std::int64_t{-1});
     }
