@@ -7,19 +7,22 @@
 
 namespace orbitula {
 
-void LinkLists(TPictureWindow& window, QAbstractItemView& sequence, QAbstractItemView& moduli)
+void LinkLists(TPictureWindow& window, QAbstractItemView& sequence)
 {
-    for (QAbstractItemView* list : {&sequence, &moduli}) {
-        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
-                         [&window](const QModelIndex& current) { window.RingMember(current.isValid() ? current.row() : -1); });
-    }
-    QObject::connect(&window, &TPictureWindow::MemberClicked, &sequence, [&sequence, &moduli](std::int64_t member) {
-        for (QAbstractItemView* list : {&sequence, &moduli}) {
-            const QModelIndex entry = list->model()->index(static_cast<int>(member), 0);
-            if (!entry.isValid()) continue;
-            list->setCurrentIndex(entry);
-            list->scrollTo(entry);
-        }
+    // Only a selected entry is rung: a view that merely has a current row
+    // (it takes the first one when it gets the focus) has nothing selected.
+    const auto ring = [&window, &sequence] {
+        const QModelIndex current = sequence.currentIndex();
+        const bool selected = current.isValid() && sequence.selectionModel()->isRowSelected(current.row(), {});
+        window.RingMember(selected ? current.row() : -1);
+    };
+    QObject::connect(sequence.selectionModel(), &QItemSelectionModel::currentRowChanged, &window, ring);
+    QObject::connect(sequence.selectionModel(), &QItemSelectionModel::selectionChanged, &window, ring);
+    QObject::connect(&window, &TPictureWindow::MemberClicked, &sequence, [&sequence](std::int64_t member) {
+        const QModelIndex entry = sequence.model()->index(static_cast<int>(member), 0);
+        if (!entry.isValid()) return;
+        sequence.setCurrentIndex(entry);
+        sequence.scrollTo(entry);
     });
 }
 

@@ -1,6 +1,7 @@
-// pictures/ListLink.h: the orbit's dots and the main window's two lists point
-// at each other: a clicked dot selects its entry in both lists, a selected
-// entry rings its dot. Entry n of either list belongs to member zn.
+// pictures/ListLink.h: the orbit's dots and the main window's sequence list
+// point at each other: a clicked dot (or a replay step) selects its entry, a
+// selected entry rings its dot. Entry n belongs to member zn. The modulus
+// list keeps in step with the sequence list on its own.
 #pragma once
 
 class QAbstractItemView;
@@ -9,6 +10,6 @@ namespace orbitula {
 
 class TPictureWindow;
 
-void LinkLists(TPictureWindow& window, QAbstractItemView& sequence, QAbstractItemView& moduli);
+void LinkLists(TPictureWindow& window, QAbstractItemView& sequence);
 
 }  // namespace orbitula

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "pictures/EscapeColours.h"
 
@@ -12,6 +13,19 @@ namespace {
 constexpr QRgb kRim = 0xFF1A1A1A;
 constexpr int kRim1 = TOrbitLayer::DotRadius + 1;
 constexpr std::size_t kShades = 256;  // member colours, from the first to the latest
+constexpr std::size_t kFades = 64;    // opacities, from the oldest to the newest
+
+// Premultiplied, as the layer's pixels are.
+QRgb Faded(QRgb colour, double opacity)
+{
+    const auto scale = [opacity](int channel) { return static_cast<int>(std::lround(channel * opacity)); };
+    return qRgba(scale(qRed(colour)), scale(qGreen(colour)), scale(qBlue(colour)), scale(qAlpha(colour)));
+}
+
+int RadiusOf(std::size_t n, std::size_t count)
+{
+    return count - n <= TOrbitLayer::Newest ? TOrbitLayer::DotRadius : TOrbitLayer::SmallDotRadius;
+}
 
 void FillSquare(QImage& image, int cx, int cy, int radius, QRgb colour)
 {
@@ -38,7 +52,7 @@ bool TOrbitLayer::PixelOf(const TPoint& member, const TPlaneView& view, int& x, 
     return true;
 }
 
-void TOrbitLayer::Draw(const TPoints& members, const TPlaneView& view)
+void TOrbitLayer::Draw(const TPoints& members, const TPlaneView& view, std::size_t shown)
 {
     const int columns = view.Columns();
     const int rows = view.Rows();
@@ -47,7 +61,9 @@ void TOrbitLayer::Draw(const TPoints& members, const TPlaneView& view)
     }
     m_image.fill(Qt::transparent);
     m_latest.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
-    const std::size_t count = std::min<std::size_t>(members.size(), INT32_MAX);
+    const std::size_t all = std::min<std::size_t>(members.size(), INT32_MAX);
+    const std::size_t count = std::min(all, shown);
+    m_count = count;
     m_pixelOf.resize(count);
 
     // First pass: the pixel of every member, and the latest member of every
@@ -95,18 +111,34 @@ void TOrbitLayer::Draw(const TPoints& members, const TPlaneView& view)
     }
 
     // Second pass, in the members' order: only the latest member of a pixel
-    // can show at its centre, so each pixel's dot is drawn once, later over earlier.
+    // can show at its centre, so each pixel's dot is drawn once, later over
+    // earlier. The colour tells a member's place among all members, the
+    // opacity its age among those drawn.
     std::array<QRgb, kShades> shades{};
     for (std::size_t k = 0; k < kShades; ++k) shades[k] = MemberColour(k, kShades);
-    const double toShade = count > 1 ? static_cast<double>(kShades - 1) / static_cast<double>(count - 1) : 0;
+    std::array<QRgb, kFades> rims{};
+    std::array<double, kFades> opacities{};
+    for (std::size_t k = 0; k < kFades; ++k) {
+        opacities[k] = OldestOpacity + (1 - OldestOpacity) * static_cast<double>(k) / (kFades - 1);
+        rims[k] = Faded(kRim, opacities[k]);
+    }
+    const double toShade = all > 1 ? static_cast<double>(kShades - 1) / static_cast<double>(all - 1) : 0;
+    const double toFade = count > 1 ? static_cast<double>(kFades - 1) / static_cast<double>(count - 1) : 0;
     for (std::size_t n = 0; n < count; ++n) {
         const std::int32_t i = m_pixelOf[n];
         if (i < 0 || m_latest[static_cast<std::size_t>(i)] != static_cast<std::int32_t>(n)) continue;
         const int x = i % columns;
         const int y = i / columns;
-        FillSquare(m_image, x, y, kRim1, kRim);
-        const auto shade = count > 1 ? static_cast<std::size_t>(std::lround(static_cast<double>(n) * toShade)) : kShades - 1;
-        FillSquare(m_image, x, y, DotRadius, shades[shade]);
+        const auto shade = all > 1 ? static_cast<std::size_t>(std::lround(static_cast<double>(n) * toShade)) : kShades - 1;
+        const int radius = RadiusOf(n, count);
+        if (radius == DotRadius) {
+            FillSquare(m_image, x, y, radius + 1, kRim);
+            FillSquare(m_image, x, y, radius, shades[shade]);
+            continue;
+        }
+        const auto fade = count > 1 ? static_cast<std::size_t>(std::lround(static_cast<double>(n) * toFade)) : kFades - 1;
+        FillSquare(m_image, x, y, radius + 1, rims[fade]);
+        FillSquare(m_image, x, y, radius, Faded(shades[shade], opacities[fade]));
     }
 }
 
@@ -120,8 +152,12 @@ std::int64_t TOrbitLayer::MemberAt(int x, int y) const
             const int px = x + dx;
             const int py = y + dy;
             if (px < 0 || py < 0 || px >= columns || py >= rows) continue;
-            top = std::max<std::int64_t>(
-                top, m_latest[static_cast<std::size_t>(py) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(px)]);
+            const std::int32_t n =
+                m_latest[static_cast<std::size_t>(py) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(px)];
+            if (n <= top) continue;
+            // A small dot is hit only where it is drawn.
+            const int reach = RadiusOf(static_cast<std::size_t>(n), m_count) + 1;
+            if (std::abs(dx) <= reach && std::abs(dy) <= reach) top = n;
         }
     }
     return top;

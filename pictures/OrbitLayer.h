@@ -1,6 +1,8 @@
 // pictures/OrbitLayer.h: the dots of the orbit z0, z1, ... over a panel,
 // written straight into an image (a million members stay within a few tens
-// of milliseconds), and which member a pixel shows.
+// of milliseconds), and which member a pixel shows. Members are small dots
+// that fade with their age, the newest few large, so a few hundred of them
+// still show their order.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +17,20 @@ namespace orbitula {
 
 class TOrbitLayer {
 public:
-    /// Dot radius in pixels around the member's own pixel; a dark rim of one
-    /// more pixel keeps it visible on any colour.
-    static constexpr int DotRadius = 2;
+    /// Dot radius in pixels around the member's own pixel, for the newest
+    /// members and for the others; a dark rim of one more pixel keeps a dot
+    /// visible on any colour.
+    static constexpr int DotRadius = 3;
+    static constexpr int SmallDotRadius = 1;
+    /// How many of the latest members get the large dots.
+    static constexpr std::size_t Newest = 5;
+    /// The opacity of the oldest member's dot; later ones grow to full.
+    static constexpr double OldestOpacity = 0.3;
 
-    /// Draws every member inside the view, later members over earlier ones,
-    /// coloured by their number.
-    void Draw(const TPoints& members, const TPlaneView& view);
+    /// Draws the first `count` members inside the view (all: count beyond
+    /// their number), later members over earlier ones, coloured by their
+    /// number among all members.
+    void Draw(const TPoints& members, const TPlaneView& view, std::size_t count = SIZE_MAX);
 
     /// Transparent where no dot is.
     const QImage& Image() const { return m_image; }
@@ -34,6 +43,7 @@ private:
     QImage m_image;
     std::vector<std::int32_t> m_latest;   // per pixel: the latest member whose centre lies there
     std::vector<std::int32_t> m_pixelOf;  // per member: its pixel, or -1 outside the view
+    std::size_t m_count = 0;               // members drawn
 };
 
 }  // namespace orbitula

@@ -18,9 +18,13 @@ public:
     /// The members to draw; `generation` changes whenever they were replaced.
     /// False when that is what the layer already shows.
     bool SetOrbit(const TPoints* members, std::uint64_t generation);
+    /// Only the first `count` members (a replay); SIZE_MAX: all. False when unchanged.
+    bool SetShown(std::size_t count);
     /// Null or empty: no dots.
     const TPoints* Members() const { return m_members; }
-    bool Empty() const { return !m_members || m_members->empty(); }
+    bool Empty() const { return Shown() == 0; }
+    /// How many members are drawn.
+    std::size_t Shown() const { return m_members ? std::min(m_members->size(), m_shown) : 0; }
     /// The dots in this view, drawn again only when members or view changed.
     const TOrbitLayer& Layer(const TPlaneView& view);
     /// The member whose dot is topmost at a pixel, or -1.
@@ -29,7 +33,9 @@ public:
 private:
     const TPoints* m_members = nullptr;
     std::uint64_t m_generation = 0;
+    std::size_t m_shown = SIZE_MAX;
     std::size_t m_layerCount = 0;
+    std::size_t m_layerAll = 0;
     std::uint64_t m_layerGeneration = 0;
     TPlaneView m_layerView;
     bool m_layerValid = false;

@@ -72,6 +72,7 @@ void TPanelRender::Render(const TPlaneView& view, TPictureRequest request)
         m_done = true;
     }
     m_panel->update();
+    if (m_done) emit Finished();
 }
 
 void TPanelRender::Shown()
@@ -115,6 +116,7 @@ void TPanelRender::Finish()
         m_notice = QString::fromStdU16String(std::u16string(EvaluationNotice));
     }
     m_panel->update();
+    emit Finished();
 }
 
 }  // namespace orbitula

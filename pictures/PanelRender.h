@@ -53,6 +53,8 @@ public:
 signals:
     /// Time to call Render with the panel's view.
     void Due();
+    /// The picture is complete (or cannot be made).
+    void Finished();
 
 private:
     void Arrive(const TTileCopy& tile);

@@ -17,12 +17,32 @@ QString OutcomeText(TOutcome outcome, int nmax, int period)
 }  // namespace
 
 QString HoverStatus(TPlane plane, const std::u16string& re, const std::u16string& im, const TOutcome* outcome,
-                    int nmax, std::int64_t member, int period)
+                    int nmax, std::int64_t member, int stepOfFirst, int period)
 {
     QString text = PointText(plane == TPlane::C ? QStringLiteral("c") : QStringLiteral("z"), re, im);
-    if (outcome) text += QStringLiteral("   \u00B7   ") + OutcomeText(*outcome, nmax, period);
-    if (member >= 0) text += QStringLiteral("   \u00B7   Punkt z%1 der Folge").arg(member);
+    if (outcome) {
+        text += QStringLiteral("   \u00B7   ") + OutcomeText(*outcome, nmax, period);
+        // The c-plane's sequences begin where the lists began; their members
+        // are named as the lists would name them.
+        if (plane == TPlane::C && stepOfFirst > 0 && !outcome->IsInside()) {
+            const int step = outcome->Step();
+            text += step >= stepOfFirst ? QStringLiteral(" (in den Listen z%1)").arg(step - stepOfFirst)
+                                        : QStringLiteral(" (der Start, nicht in den Listen)");
+        }
+    }
+    if (member >= 0) {
+        text += QStringLiteral("   \u00B7   Punkt z%1 der Folge").arg(member);
+        if (stepOfFirst > 0) text += QStringLiteral(" (n=%1 ab dem Start)").arg(member + stepOfFirst);
+    }
     return text;
+}
+
+QString NumberingNote(int stepOfFirst)
+{
+    if (stepOfFirst <= 0) return {};
+    return QStringLiteral("Nach der Formel\u00E4nderung beginnen die Listen ohne Start: ihr z0 ist n=%1 ab dem Start, "
+                          "zk ist n=k+%1. Die Bilder z\u00E4hlen n ab dem Start.")
+        .arg(stepOfFirst);
 }
 
 QString ZoomLimitStatus()

@@ -12,9 +12,16 @@
 namespace orbitula {
 
 /// "c = ... + i* ...", then the outcome when it is known, then the member
-/// whose dot lies there (member < 0: none).
+/// whose dot lies there (member < 0: none). `stepOfFirst`: the step from the
+/// start that the lists' z0 is (1 where they began without the start); the
+/// members are named as the lists name them, and where the steps counted
+/// from the start differ, both are said.
+/// `period`: the period an inside point approaches, 0 where none is known.
 QString HoverStatus(TPlane plane, const std::u16string& re, const std::u16string& im, const TOutcome* outcome,
-                    int nmax, std::int64_t member, int period = 0);
+                    int nmax, std::int64_t member, int stepOfFirst = 0, int period = 0);
+
+/// Where the lists' numbering differs from the steps counted from the start: why, in one line.
+QString NumberingNote(int stepOfFirst);
 
 /// Why the wheel zooms no further.
 QString ZoomLimitStatus();

@@ -1,5 +1,7 @@
 #include "pictures/PictureWindow.h"
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include <QAction>
@@ -21,6 +23,9 @@
 #include "pictures/CycleText.h"
 #include "pictures/ExportDialog.h"
 #include "pictures/Legend.h"
+#include "pictures/NumberLabels.h"
+#include "pictures/OrbitReplay.h"
+#include "pictures/PanelStatus.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PlanePanel.h"
 #include "pictures/SequenceView.h"
@@ -34,8 +39,8 @@ namespace orbitula {
 namespace {
 
 const QString kHint = QStringLiteral(
-    "Klick: Zahl in die Felder \u00B7 Klick auf einen Punkt: Eintrag in den Listen \u00B7 Rad: zoomen \u00B7 "
-    "Ziehen: verschieben \u00B7 Doppelklick: \u00DCbersicht");
+    "Klick: Zahl in die Felder \u00B7 Klick auf einen Punkt: Eintrag in den Listen \u00B7 Rad oder +/-: zoomen \u00B7 "
+    "Ziehen oder Pfeiltasten: verschieben \u00B7 Doppelklick oder Pos1: \u00DCbersicht");
 
 QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
 {
@@ -48,6 +53,15 @@ QLabel* Caption(const QString& text, QRgb colour, QWidget* parent)
 }
 
 constexpr int kMainWindowWide = 939;  // the main window's outer width once it shows the lists
+
+std::optional<TPoint> ParsedStart(const TOrbitStart& start)
+{
+    try {
+        return TPoint{ParseReal(start.Re), ParseReal(start.Im)};
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 std::optional<TPoint> ParsedC(const TViewFields& view)
 {
@@ -131,12 +145,32 @@ void TPictureWindow::CreateControls()
     auto* zColumn = new QVBoxLayout;
     zColumn->addWidget(Caption(QStringLiteral("z-Ebene"), 0x008000, this));
     zColumn->addWidget(m_z, 1);
+    // Which start the c-plane's sequences take, and the way back to 0.
+    m_cStart = new QLabel(this);
+    m_cStart->setObjectName(QStringLiteral("CPlaneStart"));
+    m_cStart->setMinimumWidth(1);
+    m_zeroStart = new QPushButton(QStringLiteral("Start z = 0"), this);
+    m_zeroStart->setObjectName(QStringLiteral("ZeroStart"));
+    m_zeroStart->setToolTip(QStringLiteral("Schreibt 0 in die z-Felder: die Listen und die c-Ebene beginnen wieder bei z0 = 0"));
+    m_zeroStart->hide();
+    auto* cCaption = new QHBoxLayout;
+    cCaption->addWidget(Caption(QStringLiteral("c-Ebene"), 0x0000FF, this));
+    cCaption->addWidget(m_cStart, 1);
+    cCaption->addWidget(m_zeroStart);
     auto* cColumn = new QVBoxLayout;
-    cColumn->addWidget(Caption(QStringLiteral("c-Ebene"), 0x0000FF, this));
+    cColumn->addLayout(cCaption);
     cColumn->addWidget(m_c, 1);
     auto* panels = new QHBoxLayout;
     panels->addLayout(zColumn, 1);
     panels->addLayout(cColumn, 1);
+
+    m_replay = new TOrbitReplay(this);
+    m_replay->setObjectName(QStringLiteral("Replay"));
+    m_numbering = new QLabel(this);
+    m_numbering->setObjectName(QStringLiteral("Numbering"));
+    m_numbering->setWordWrap(true);
+    m_numbering->setMinimumWidth(1);
+    m_numbering->hide();
 
     m_status = new QLabel(kHint, this);
     m_status->setObjectName(QStringLiteral("Status"));
@@ -157,6 +191,8 @@ void TPictureWindow::CreateControls()
     m_legend = new TLegend(this);
     m_legend->hide();
     layout->addWidget(m_legend);
+    layout->addWidget(m_replay);
+    layout->addWidget(m_numbering);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_cycleStatus);
@@ -233,6 +269,13 @@ void TPictureWindow::CreateControls()
         RingMember(member);
         emit MemberClicked(member);
     });
+    connect(m_replay, &TOrbitReplay::Stepped, this, &TPictureWindow::ReplayMovedTo);
+    connect(m_zeroStart, &QPushButton::clicked, this, [this] {
+        m_c->setFocus(Qt::OtherFocusReason);  // the button hides: the keys stay the pictures', not nmax's
+        emit FieldsTyped({{TField::Edit1, u"0"}, {TField::Edit2, u"0"}});
+    });
+    // The keys are the pictures' until the user picks a field: arrows pan, not nmax.
+    m_z->setFocus(Qt::OtherFocusReason);
 
     // Narrow, the buttons take a row of their own; the window may be as
     // narrow as that allows.
@@ -314,13 +357,56 @@ void TPictureWindow::Follow()
     m_z->SetSource({view.Edit7, view.Edit3, view.Edit4, nmax});
     const TOrbitStart& start = m_workbench.OrbitStart();
     m_c->SetSource({view.Edit7, start.Re, start.Im, nmax});
+    const bool restarted = view.Lists.Generation() != m_followedGeneration;
+    m_replay->Follow(m_workbench.Orbit().size(), restarted);
+    m_z->SetShownMembers(m_replay->Shown());
     m_z->SetOrbit(&m_workbench.Orbit(), view.Lists.Generation());
     m_c->SetCross(ParsedC(view));
     m_cycleStatus->setText(CycleText(m_workbench.Cycle(), m_workbench.ApproachedPeriod()));
     if (m_sequence->isVisible()) m_sequence->Follow(m_workbench);
     // Restarted lists have no selected entry.
-    if (view.Lists.Generation() != m_followedGeneration) RingMember(-1);
+    if (restarted) RingMember(-1);
     m_followedGeneration = view.Lists.Generation();
+    ShowStart();
+}
+
+void TPictureWindow::ShowStart()
+{
+    const TOrbitStart& start = m_workbench.OrbitStart();
+    const TSequenceStore& lists = m_workbench.View().Lists;
+    const std::optional<TPoint> value = ParsedStart(start);
+    // After a formula edit the lists begin with the first computed member.
+    const int stepOfFirst = lists.Size() != 0 && lists.First() == TSequenceStore::TFirst::Transfer ? 1 : 0;
+    m_z->SetStepOfFirst(stepOfFirst);
+    m_c->SetStepOfFirst(stepOfFirst);
+    m_z->SetUnlistedStart(stepOfFirst > 0 ? value : std::nullopt);
+    const QString note = NumberingNote(stepOfFirst);
+    m_numbering->setText(note);
+    m_numbering->setVisible(!note.isEmpty());
+
+    // Short numbers: a start such as the 26-digit last member of "Automatisch" fits.
+    const auto number = [](const std::u16string& text, std::optional<Ext> value) {
+        return value && text.size() > 8 ? ShortNumber(*value).toStdU16String() : text;
+    };
+    m_cStart->setText(QStringLiteral("f\u00FCr ")
+                      + PointText(QStringLiteral("Start z"), number(start.Re, value ? std::optional<Ext>(value->Re) : std::nullopt),
+                                  number(start.Im, value ? std::optional<Ext>(value->Im) : std::nullopt)));
+    m_cStart->setToolTip(PointText(QStringLiteral("Start z"), start.Re, start.Im));
+    m_zeroStart->setVisible(!value || value->Re != 0 || value->Im != 0);
+    const bool escapes = value && std::hypot(value->Re, value->Im) > 2;
+    m_c->SetRemark(escapes ? QStringLiteral("Der Start z hat schon Betrag > 2: jeder Punkt entkommt bei n=0. "
+                                            "\u00BBStart z = 0\u00AB beginnt wieder bei 0.")
+                           : QString());
+}
+
+void TPictureWindow::ReplayMovedTo(std::int64_t member)
+{
+    m_z->SetShownMembers(m_replay->Shown());
+    if (member >= 0 && m_replay->Shown() != SIZE_MAX) {
+        RingMember(member);
+        emit MemberClicked(member);  // the entry in the lists, as a click on its dot
+    }
+    emit ReplayStepped(member);
 }
 
 void TPictureWindow::RingMember(std::int64_t member)

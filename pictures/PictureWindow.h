@@ -24,6 +24,7 @@ namespace orbitula {
 
 class TExportDialog;
 class TLegend;
+class TOrbitReplay;
 class TPlanePanel;
 class TSequenceView;
 
@@ -57,12 +58,16 @@ public:
     TPlanePanel& ZPlane() const { return *m_z; }
     TPlanePanel& CPlane() const { return *m_c; }
     TSequenceView& SequenceView() const { return *m_sequence; }
+    TOrbitReplay& Replay() const { return *m_replay; }
 
 signals:
     /// A click asks for texts in fields, typed as the user would, the lists reacting once.
     void FieldsTyped(const orbitula::TFieldEdits& edits);
-    /// A dot of the orbit was clicked.
+    /// A dot of the orbit was clicked, or the replay stepped to that member:
+    /// its entry is to be selected.
     void MemberClicked(std::int64_t member);
+    /// The replay ("Schritt") stands at member n now, in the lists' numbering.
+    void ReplayStepped(std::int64_t member);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +79,9 @@ private:
     void ArrangeControls(bool narrow);
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
+    void ReplayMovedTo(std::int64_t member);
+    /// The c-plane's start and the lists' numbering, said where they surprise.
+    void ShowStart();
     void ShowStatus(const QString& text);
     void ShowSequence(bool shown);
     TPanelChoice PanelUnderMouse() const;
@@ -95,6 +103,10 @@ private:
     QLabel* m_cycleStatus = nullptr;
     QCheckBox* m_showSequence = nullptr;
     TSequenceView* m_sequence = nullptr;
+    TOrbitReplay* m_replay = nullptr;
+    QLabel* m_cStart = nullptr;
+    QPushButton* m_zeroStart = nullptr;
+    QLabel* m_numbering = nullptr;
     QBoxLayout* m_upperControls = nullptr;
     QBoxLayout* m_middleControls = nullptr;
     QBoxLayout* m_lowerControls = nullptr;

@@ -19,6 +19,7 @@ namespace orbitula {
 namespace {
 
 constexpr QRgb kAxis = 0xB0FFFFFF;
+constexpr QRgb kOutline = 0x78000000;  // under the light lines, for the white of the black/white colouring
 constexpr double kTickSpacing = 90;  // pixels between ticks, roughly
 
 QFont LabelFont() { return DesignFont(11, false); }
@@ -62,6 +63,8 @@ QPointF ToPixel(const TPlaneView& view, TPoint p)
     return {static_cast<double>(view.X(p.Re)), static_cast<double>(view.Y(p.Im))};
 }
 
+void PaintCircleLine(QPainter& painter, const TPlaneView& view, Ext radius);
+
 }  // namespace
 
 void PaintAxes(QPainter& painter, const TPlaneView& view)
@@ -77,6 +80,9 @@ void PaintAxes(QPainter& painter, const TPlaneView& view)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(LabelFont());
     const QFontMetrics metrics(painter.font());
+    painter.setPen(QPen(QColor::fromRgba(kOutline), 3));
+    painter.drawLine(QPointF(0, axisY), QPointF(width, axisY));
+    painter.drawLine(QPointF(axisX, 0), QPointF(axisX, height));
     painter.setPen(QColor::fromRgba(kAxis));
     painter.drawLine(QPointF(0, axisY), QPointF(width, axisY));
     painter.drawLine(QPointF(axisX, 0), QPointF(axisX, height));
@@ -117,9 +123,20 @@ void PaintAxes(QPainter& painter, const TPlaneView& view)
 
 void PaintCircle(QPainter& painter, const TPlaneView& view, Ext radius)
 {
+    for (const auto& [colour, width] : {std::pair{kOutline, 3.4}, std::pair{CircleColour, 1.2}}) {
+        painter.save();
+        painter.setPen(QPen(QColor::fromRgba(colour), width));
+        PaintCircleLine(painter, view, radius);
+        painter.restore();
+    }
+}
+
+namespace {
+
+void PaintCircleLine(QPainter& painter, const TPlaneView& view, Ext radius)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor::fromRgba(CircleColour), 1.2));
     painter.setBrush(Qt::NoBrush);
     const Ext pixels = radius / view.Pixel();
     const double diagonal = std::hypot(view.Columns(), view.Rows());
@@ -148,6 +165,8 @@ void PaintCircle(QPainter& painter, const TPlaneView& view, Ext radius)
     painter.restore();
 }
 
+}  // namespace
+
 void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
 {
     if (!view.Contains(point, 8)) return;
@@ -162,18 +181,21 @@ void PaintCross(QPainter& painter, const TPlaneView& view, TPoint point)
     painter.restore();
 }
 
-void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first)
+void PaintPath(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first, std::size_t end,
+               bool blackWhite)
 {
+    end = std::min(end, members.size());
     QVector<QLineF> lines;
-    lines.reserve(static_cast<qsizetype>(members.size() - std::min(first, members.size())));
-    for (std::size_t n = std::max<std::size_t>(first, 1); n < members.size(); ++n) {
+    lines.reserve(static_cast<qsizetype>(end - std::min(first, end)));
+    for (std::size_t n = std::max<std::size_t>(first, 1); n < end; ++n) {
         TPoint a{members[n - 1].Re, members[n - 1].Im};
         TPoint b{members[n].Re, members[n].Im};
         if (view.ClipSegment(a, b, 2)) lines.append(QLineF(ToPixel(view, a), ToPixel(view, b)));
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(QColor(255, 255, 255, 150), 1.0);
+    // One thin stroke: an outline would double the redraw of a long orbit.
+    QPen pen(blackWhite ? QColor(255, 120, 0, 210) : QColor(255, 255, 255, 150), 1.0);
     pen.setCosmetic(true);  // the raster engine's fast stroker
     painter.setPen(pen);
     painter.drawLines(lines);
@@ -196,8 +218,9 @@ void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, 
 }
 
 void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first,
-                 std::int64_t selected)
+                 std::size_t end, std::int64_t selected)
 {
+    end = std::min(end, members.size());
     const double width = view.Columns();
     const double height = view.Rows();
     const QPointF middle(width / 2, height / 2);
@@ -241,8 +264,8 @@ void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& membe
         HaloText(painter, at, label);
     };
 
-    if (selected >= 0 && static_cast<std::size_t>(selected) < members.size()) arrow(static_cast<std::size_t>(selected), true);
-    for (std::size_t n = members.size(); n-- > first;) {
+    if (selected >= 0 && static_cast<std::size_t>(selected) < end) arrow(static_cast<std::size_t>(selected), true);
+    for (std::size_t n = end; n-- > first;) {
         if (static_cast<std::int64_t>(n) != selected) arrow(n, false);
     }
     painter.restore();

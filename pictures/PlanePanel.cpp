@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -15,13 +16,8 @@ namespace orbitula {
 
 namespace {
 
-struct TOverviewRect {
-    Ext Left, Right, Bottom, Top;
-};
-
-// The c-plane's overview holds the Mandelbrot set of z^2+c; the z-plane's the circle |z| = 2.
-constexpr TOverviewRect kOverviewC{-2.2L, 0.8L, -1.5L, 1.5L};
-constexpr TOverviewRect kOverviewZ{-2.2L, 2.2L, -2.2L, 2.2L};
+constexpr double kKeyZoom = 1.25;  // one notch of the wheel
+constexpr double kKeyPan = 0.125;  // of the panel's width or height
 
 }  // namespace
 
@@ -32,8 +28,10 @@ TPlanePanel::TPlanePanel(TPlane plane, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::WheelFocus);
 
     connect(m_render, &TPanelRender::Due, this, [this] { Render(); });
+    connect(m_render, &TPanelRender::Finished, this, [this] { RefreshHover(); });
     connect(m_gestures, &TPanelGestures::Clicked, this, [this](QPoint pixel) { Click(pixel); });
 
     TryView(OverviewFor(MinimumSide, MinimumSide));
@@ -45,7 +43,7 @@ const TEscapeImage& TPlanePanel::Escape() const { return m_render->Escape(); }
 
 TPlaneView TPlanePanel::OverviewFor(int columns, int rows) const
 {
-    const TOverviewRect& r = m_plane == TPlane::C ? kOverviewC : kOverviewZ;
+    const TOverviewRect& r = m_plane == TPlane::C ? m_overviewRect.value_or(ClassicOverviewC) : OverviewZ;
     return TPlaneView::Overview(r.Left, r.Right, r.Bottom, r.Top, columns, rows);
 }
 
@@ -72,7 +70,17 @@ bool TPlanePanel::Navigate(const TPlaneView& view)
 void TPlanePanel::SetSource(const TPanelSource& source)
 {
     if (source == m_source) return;
+    // The c-plane's overview frames the set of the formula and start in use.
+    const bool newSet = m_plane == TPlane::C
+                        && (source.Formula != m_source.Formula || source.Re != m_source.Re || source.Im != m_source.Im);
     m_source = source;
+    if (newSet) {
+        m_overviewRect.reset();
+        if (m_overview) {
+            m_overviewRect = CPlaneOverview(m_source.Formula, m_source.Re, m_source.Im);
+            TryView(OverviewFor(width(), height()));
+        }
+    }
     m_render->Schedule();
 }
 
@@ -85,6 +93,32 @@ void TPlanePanel::SetSelected(std::int64_t member)
 {
     if (member == m_selected) return;
     m_selected = member;
+    update();
+}
+
+void TPlanePanel::SetShownMembers(std::size_t count)
+{
+    if (m_orbit.SetShown(count)) update();
+}
+
+void TPlanePanel::SetUnlistedStart(std::optional<TPoint> start)
+{
+    if (start == m_unlistedStart) return;
+    m_unlistedStart = start;
+    update();
+}
+
+void TPlanePanel::SetStepOfFirst(int step)
+{
+    if (step == m_stepOfFirst) return;
+    m_stepOfFirst = step;
+    RefreshHover();
+}
+
+void TPlanePanel::SetRemark(const QString& remark)
+{
+    if (remark == m_remark) return;
+    m_remark = remark;
     update();
 }
 
@@ -110,6 +144,7 @@ void TPlanePanel::SetPalette(TPalette palette)
 void TPlanePanel::ResetView()
 {
     m_overview = true;
+    if (m_plane == TPlane::C && !m_overviewRect) m_overviewRect = CPlaneOverview(m_source.Formula, m_source.Re, m_source.Im);
     TryView(OverviewFor(width(), height()));
     m_render->Schedule();
 }
@@ -147,11 +182,16 @@ void TPlanePanel::paintEvent(QPaintEvent*)
     scene.Picture = &m_render->Escape().Image();
     if (m_plane == TPlane::Z && !m_orbit.Empty()) {
         scene.Members = m_orbit.Members();
+        scene.Shown = m_orbit.Shown();
         scene.Dots = &m_orbit.Layer(m_view).Image();
+        scene.UnlistedStart = m_unlistedStart;
     }
     scene.Selected = m_selected;
     if (m_plane == TPlane::C) scene.Cross = m_cross;
     scene.Notice = m_render->Notice();
+    scene.Remark = m_remark;
+    scene.Focused = hasFocus();
+    scene.BlackWhite = m_render->Escape().Colouring() == TColouring::BlackWhite;
     QPainter painter(this);
     PaintPanel(painter, scene);
 }
@@ -160,6 +200,9 @@ void TPlanePanel::resizeEvent(QResizeEvent*)
 {
     if (m_overview || !TryView(m_view.Resized(width(), height()))) {
         m_overview = true;
+        if (m_plane == TPlane::C && !m_overviewRect) {
+            m_overviewRect = CPlaneOverview(m_source.Formula, m_source.Re, m_source.Im);
+        }
         TryView(OverviewFor(width(), height()));
     }
     m_render->Schedule();
@@ -174,7 +217,8 @@ void TPlanePanel::mousePressEvent(QMouseEvent* event) { m_gestures->Press(*event
 void TPlanePanel::mouseMoveEvent(QMouseEvent* event)
 {
     if (const std::optional<TPlaneView> panned = m_gestures->Move(*event)) Navigate(*panned);
-    Hover(event->position().toPoint());
+    m_mouse = event->position().toPoint();
+    Hover(*m_mouse);
 }
 
 void TPlanePanel::mouseReleaseEvent(QMouseEvent* event) { m_gestures->Release(*event); }
@@ -189,11 +233,65 @@ void TPlanePanel::wheelEvent(QWheelEvent* event)
     const std::optional<double> factor = TPanelGestures::Zoom(*event);
     if (!factor) return;
     const QPointF at = event->position();
-    if (!Navigate(m_view.Zoomed(*factor, at.x(), at.y()))) emit Hovered(ZoomLimitStatus());
+    m_mouse = at.toPoint();
+    if (Navigate(m_view.Zoomed(*factor, at.x(), at.y()))) {
+        RefreshHover();
+    } else {
+        emit Hovered(ZoomLimitStatus());
+    }
     event->accept();
 }
 
-void TPlanePanel::leaveEvent(QEvent*) { emit Hovered(QString()); }
+void TPlanePanel::leaveEvent(QEvent*)
+{
+    m_mouse.reset();
+    emit Hovered(QString());
+}
+
+void TPlanePanel::keyPressEvent(QKeyEvent* event)
+{
+    const double dx = kKeyPan * width();
+    const double dy = kKeyPan * height();
+    std::optional<TPlaneView> wanted;
+    switch (event->key()) {
+    case Qt::Key_Left: wanted = m_view.Panned(dx, 0); break;
+    case Qt::Key_Right: wanted = m_view.Panned(-dx, 0); break;
+    case Qt::Key_Up: wanted = m_view.Panned(0, dy); break;
+    case Qt::Key_Down: wanted = m_view.Panned(0, -dy); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: wanted = m_view.Zoomed(kKeyZoom, width() / 2.0, height() / 2.0); break;
+    case Qt::Key_Minus: wanted = m_view.Zoomed(1 / kKeyZoom, width() / 2.0, height() / 2.0); break;
+    case Qt::Key_Home:
+        ResetView();
+        RefreshHover();
+        event->accept();
+        return;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (Navigate(*wanted)) {
+        RefreshHover();
+    } else {
+        emit Hovered(ZoomLimitStatus());
+    }
+}
+
+void TPlanePanel::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TPlanePanel::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TPlanePanel::RefreshHover()
+{
+    if (m_mouse && rect().contains(*m_mouse)) Hover(*m_mouse);
+}
 
 bool TPlanePanel::InPicture(QPoint pixel) const
 {
@@ -217,7 +315,7 @@ void TPlanePanel::Hover(QPoint pixel)
     const TOutcome* outcome = m_render->Notice().isEmpty() ? m_render->ExactAt(pixel, m_view) : nullptr;
     emit Hovered(HoverStatus(m_plane, m_grid.Columns[static_cast<std::size_t>(pixel.x())],
                              m_grid.Rows[static_cast<std::size_t>(pixel.y())], outcome, m_source.Nmax,
-                             MemberAt(pixel), m_render->PeriodAt(pixel, m_view)));
+                             MemberAt(pixel), m_stepOfFirst, m_render->PeriodAt(pixel, m_view)));
 }
 
 }  // namespace orbitula

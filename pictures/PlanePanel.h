@@ -1,7 +1,8 @@
 // pictures/PlanePanel.h: one panel of the picture window: the escape picture
 // of a plane, rendered in the background, with its overlay; the mouse zooms
 // (wheel), pans (drag), returns to the overview (double click) and clicks a
-// pixel or an orbit dot.
+// pixel or an orbit dot; with the focus, the arrow keys pan, + and - zoom
+// and Home returns to the overview.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "escape/EscapeTime.h"
 #include "pictures/EscapeImage.h"
+#include "pictures/OverviewFrame.h"
 #include "pictures/PanelOrbitCache.h"
 #include "pictures/PlaneView.h"
 
@@ -45,6 +47,14 @@ public:
     /// Plane z: the members to draw; `generation` changes whenever they were replaced.
     void SetOrbit(const TPoints* members, std::uint64_t generation);
     void SetSelected(std::int64_t member);
+    /// Plane z: draws only the first `count` members (a replay); SIZE_MAX: all.
+    void SetShownMembers(std::size_t count);
+    /// Plane z: the start the members were computed from, where the lists do not hold it.
+    void SetUnlistedStart(std::optional<TPoint> start);
+    /// The step from the start that the lists' z0 is; the status names members as the lists do.
+    void SetStepOfFirst(int step);
+    /// A remark over the picture (why it looks as it does); empty: none.
+    void SetRemark(const QString& remark);
     /// Plane c: where the cross stands (none when c is no number).
     void SetCross(std::optional<TPoint> c);
     void SetColouring(TColouring colouring);
@@ -56,6 +66,8 @@ public:
     const TPixelGrid& Grid() const { return m_grid; }
     const TPanelSource& Source() const { return m_source; }
     std::int64_t Selected() const { return m_selected; }
+    std::size_t ShownMembers() const { return m_orbit.Shown(); }
+    QString Remark() const { return m_remark; }
     /// The picture is complete (or could not be made: then Notice says why).
     bool Done() const;
     QString Notice() const;
@@ -82,6 +94,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     /// Takes the view when its pixels can be written as texts; false leaves all as it was.
@@ -92,6 +107,8 @@ private:
     void Render();
     void Click(QPoint pixel);
     void Hover(QPoint pixel);
+    /// The status again where the mouse is, after the view or the picture changed under it.
+    void RefreshHover();
     bool InPicture(QPoint pixel) const;
 
     TPlane m_plane;
@@ -105,6 +122,11 @@ private:
     TPanelOrbitCache m_orbit;
     std::int64_t m_selected = -1;
     std::optional<TPoint> m_cross;
+    std::optional<TPoint> m_unlistedStart;
+    int m_stepOfFirst = 0;
+    QString m_remark;
+    std::optional<QPoint> m_mouse;  // over the panel
+    std::optional<TOverviewRect> m_overviewRect;  // the overview's frame, once looked for
 };
 
 }  // namespace orbitula

@@ -27,6 +27,7 @@
 #include "qtkit/Fonts.h"
 #include "workbench/Keypad.h"
 #include "window/ListActions.h"
+#include "window/ListPairing.h"
 #include "window/SessionMenu.h"
 #include "window/Pictures.h"
 
@@ -185,6 +186,7 @@ void TForm2::CreateControls()
         SetTextColour(list, QPalette::Text, kGreen);
         new TListActions(list, *m_workbench);  // copy and save; extended selection
     }
+    new TListPairing(*ListBox1, *ListBox2, lists, this);
     Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
     Panel3->setBackgroundRole(QPalette::Window);
     Panel3->setFont(DesignFont(11, true));
@@ -319,7 +321,7 @@ void TForm2::Bilder1Click()
     if (!m_pictures) {
         m_pictures = new TPictureWindow(*m_workbench, this);
         connect(m_pictures, &TPictureWindow::FieldsTyped, this, &TForm2::TypeIntoFields);
-        LinkLists(*m_pictures, *ListBox1, *ListBox2);
+        LinkLists(*m_pictures, *ListBox1);
     }
     // The lists and the banner stay in sight, also where they are still to appear.
     const QRect lists = Panel1->geometry().united(ListBox2->geometry()).united(Panel3->geometry());

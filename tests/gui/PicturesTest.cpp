@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "pictures/EscapeColours.h"
 #include "pictures/NumberLabels.h"
 #include "pictures/OrbitLayer.h"
+#include "pictures/OrbitReplay.h"
 #include "pictures/PictureSaving.h"
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
@@ -467,6 +469,178 @@ private slots:
         QCOMPARE(PictureFolder(), QDir(dir.path()).absolutePath());
         RememberPictureFolder(QStringLiteral("/nonexistent-orbitula-folder/bilder.png"));
         QCOMPARE(PictureFolder(), QString());  // a folder that is gone: the dialog's own choice
+    }
+    // After a formula edit the lists begin with the first computed member as
+    // z0; the pictures count n from the start. Where they speak of the lists'
+    // members they use the lists' names and say both.
+    void numberingAfterAFormulaEdit()
+    {
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        auto* note = window->findChild<QLabel*>(QStringLiteral("Numbering"));
+        Retype("Edit3", QStringLiteral("0,5"));
+        Retype("Edit4", QStringLiteral("0"));
+        const auto hover = [&](TPlanePanel& panel, QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, panel.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&panel, &move);
+            return status->text();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        // 0; 0,5; 0,75; 1,06; 1,63; 3,15: beyond 2 at n=5, which the typed start's lists call z5.
+        const QPoint c = PixelOf(C().View(), 0.5L, 0);
+        QVERIFY2(hover(C(), c).endsWith(QStringLiteral("Betrag > 2 ab n=5")), qPrintable(status->text()));
+        QVERIFY(note->isHidden());
+
+        Retype("Edit7", QStringLiteral("z^2+c"));
+        Transfers(5);
+        QCOMPARE(Text(View().ListBox2()[4]).left(8), QStringLiteral("|z4| = 3"));
+        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
+        QVERIFY2(hover(C(), c).endsWith(QStringLiteral("Betrag > 2 ab n=5 (in den Listen z4)")), qPrintable(status->text()));
+        const auto& orbit = form->Workbench().Orbit();
+        const QPoint dot = PixelOf(Z().View(), orbit[1].Re, orbit[1].Im);
+        QVERIFY2(hover(Z(), dot).endsWith(QStringLiteral("Punkt z1 der Folge (n=2 ab dem Start)")),
+                 qPrintable(status->text()));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("z0 ist n=1")));
+    }
+
+    // "Automatisch", then a formula edit: the c-plane starts from the huge
+    // last member. It says so, and one click types 0 into the z fields.
+    void theWayBackToAStartOfZero()
+    {
+        Retype("Edit3", QStringLiteral("1"));
+        Retype("Edit4", QStringLiteral("0"));
+        form->Automatischbertragen1Click();
+        const QString huge = Edit("Edit1")->text();
+        Retype("Edit7", QStringLiteral("z^2+c"));
+        QCOMPARE(C().Source().Re, huge.toStdU16String());
+        auto* start = window->findChild<QLabel*>(QStringLiteral("CPlaneStart"));
+        auto* zero = window->findChild<QPushButton*>(QStringLiteral("ZeroStart"));
+        QVERIFY(start && zero);
+        QVERIFY2(start->toolTip().contains(huge), qPrintable(start->toolTip()));
+        QVERIFY(zero->isVisible());
+        QVERIFY(!C().Remark().isEmpty());
+
+        QTest::mouseClick(zero, Qt::LeftButton);
+        QCOMPARE(Edit("Edit1")->text(), QStringLiteral("0"));
+        QCOMPARE(Edit("Edit2")->text(), QStringLiteral("0"));
+        QCOMPARE(View().ListBox1().ToVector(), std::vector<std::u16string>{u"z0 = 0 + i* 0"});
+        QCOMPARE(C().Source().Re, std::u16string(u"0"));
+        QVERIFY(zero->isHidden());
+        QVERIFY(C().Remark().isEmpty());
+        QVERIFY(QApplication::focusWidget() != window->findChild<QSpinBox*>(QStringLiteral("Nmax")));
+    }
+
+    // The keys belong to the panels: arrows pan, + and - zoom, Home returns;
+    // nmax changes only where the user put the focus. The status line follows
+    // a wheel step without a mouse move.
+    void keysMoveThePanelsAndLeaveNmaxAlone()
+    {
+        auto* nmax = window->findChild<QSpinBox*>(QStringLiteral("Nmax"));
+        const TPlaneView overview = Z().View();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Plus}) QTest::keyClick(focus, key);
+        QCOMPARE(nmax->value(), 60);
+        QVERIFY(Z().View().Pixel() < overview.Pixel());
+        QVERIFY(Z().View().Centre().Re < overview.Centre().Re && Z().View().Centre().Im > overview.Centre().Im);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QVERIFY(Z().View() == overview);
+
+        const TPlaneView cOverview = C().View();
+        QTest::mouseClick(&C(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), &C());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+        QVERIFY(C().View().Pixel() > cOverview.Pixel());
+        QCOMPARE(nmax->value(), 60);
+
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        const QPointF at(120, 80);
+        QWheelEvent wheel(at, C().mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&C(), &wheel);
+        const QString point = PointText(QStringLiteral("c"), C().Grid().Columns[120], C().Grid().Rows[80]);
+        QVERIFY2(status->text().startsWith(point), qPrintable(status->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(C().Done(), 20000);
+        QVERIFY2(status->text().contains(QStringLiteral("Betrag")), qPrintable(status->text()));
+    }
+
+    // An entry selected in one list is the selection of both.
+    void oneSelectionInBothLists()
+    {
+        Transfers(3);
+        auto* sequence = List("ListBox1");
+        auto* moduli = List("ListBox2");
+        const auto click = [](QAbstractItemView* list, int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(Row(list, row)).center());
+        };
+        const auto selected = [](QAbstractItemView* list) {
+            QList<int> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows()) rows << index.row();
+            return rows;
+        };
+        click(sequence, 2);
+        QCOMPARE(selected(moduli), QList<int>{2});
+        click(moduli, 1);
+        QCOMPARE(selected(sequence), QList<int>{1});
+        QCOMPARE(CurrentRow(sequence), 1);
+        QCOMPARE(Z().Selected(), std::int64_t{1});
+    }
+
+    // After a restart nothing is selected, so no dot is ringed, even once a
+    // list takes the focus (and with it a current row).
+    void noRingAfterARestart()
+    {
+        Transfers(2);
+        SetCurrentRow(List("ListBox1"), 1);
+        QCOMPARE(Z().Selected(), std::int64_t{1});
+        Retype("Edit1", QStringLiteral("0"));
+        // The lists take the focus (the window's activation is the platform's; the event is the list's).
+        for (const char* name : {"ListBox1", "ListBox2"}) {
+            QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(List(name), &focus);
+        }
+        QCOMPARE(CurrentRow(List("ListBox1")), 0);  // a current row, as the focus gives it
+        QCOMPARE(List("ListBox1")->selectionModel()->hasSelection(), false);
+        QCOMPARE(Z().Selected(), std::int64_t{-1});
+    }
+
+    // The overview frames the set of the formula in use: z^3+c reaches
+    // beyond the frame of z^2+c, to the right and at the top.
+    void overviewFramesTheFormulasSet()
+    {
+        const TPlaneView classic = C().View();
+        Retype("Edit7", QStringLiteral("z^3+c"));
+        const TPlaneView& view = C().View();
+        QVERIFY(!classic.Contains({1, 0}));
+        QVERIFY(view.Contains({1, 0}) && view.Contains({0, 1.3L}) && view.Contains({0, -1.3L}));
+        QVERIFY(view.Left() > -1.8L);
+        Retype("Edit7", QStringLiteral("z^2+c"));
+        QVERIFY(C().View() == classic);
+    }
+
+    // "Schritt" replays the orbit: the path up to a member, which the lists select.
+    void replayStepsThroughTheOrbit()
+    {
+        Retype("Edit3", QStringLiteral("-1"));
+        Retype("Edit4", QStringLiteral("0,3"));
+        Transfers(4);
+        QSignalSpy steps(window, &TPictureWindow::ReplayStepped);
+        window->Replay().GoTo(2);
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(steps.front().front().value<std::int64_t>(), std::int64_t{2});
+        QCOMPARE(Z().ShownMembers(), std::size_t{3});
+        QCOMPARE(CurrentRow(List("ListBox1")), 2);
+        QCOMPARE(CurrentRow(List("ListBox2")), 2);
+        QCOMPARE(Z().Selected(), std::int64_t{2});
+        const auto& orbit = form->Workbench().Orbit();
+        QCOMPARE(Z().MemberAt(PixelOf(Z().View(), orbit[3].Re, orbit[3].Im)) == 3, false);
+        // A new member while it stands: it stays; back at the end it follows the lists.
+        Transfers(1);
+        QCOMPARE(Z().ShownMembers(), std::size_t{3});
+        window->Replay().GoTo(5);
+        QCOMPARE(Z().ShownMembers(), std::size_t{6});
+        Transfers(1);
+        QCOMPARE(Z().ShownMembers(), std::size_t{7});
     }
 };
 
