@@ -494,7 +494,9 @@ private slots:
         Transfers(5);
         QCOMPARE(Text(View().ListBox2()[4]).left(8), QStringLiteral("|z4| = 3"));
         QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 20000);
-        QVERIFY2(hover(C(), c).endsWith(QStringLiteral("Betrag > 2 ab n=5 (in den Listen z4)")), qPrintable(status->text()));
+        // The note under the panels may have taken room from them: the point's pixel anew.
+        QVERIFY2(hover(C(), PixelOf(C().View(), 0.5L, 0)).endsWith(QStringLiteral("Betrag > 2 ab n=5 (in den Listen z4)")),
+                 qPrintable(status->text()));
         const auto& orbit = form->Workbench().Orbit();
         const QPoint dot = PixelOf(Z().View(), orbit[1].Re, orbit[1].Im);
         QVERIFY2(hover(Z(), dot).endsWith(QStringLiteral("Punkt z1 der Folge (n=2 ab dem Start)")),
