@@ -138,6 +138,7 @@ void TEscapeRenderer::Work()
 void TEscapeRenderer::RunJob(TJob& job)
 {
     std::vector<TOutcome> buffer;
+    std::vector<double> moduli;
     TPicture& picture = job.Picture;
     const int across = TilesAcross(picture.Columns);
     const std::atomic<bool>* cancel = &job.Cancel;
@@ -157,6 +158,7 @@ void TEscapeRenderer::RunJob(TJob& job)
         tile.Rows = std::min(kTileSide, picture.Rows - tile.Row);
         tile.Preview = preview;
         buffer.resize(static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows));
+        if (!preview) moduli.assign(buffer.size(), 0.0);
         if (preview) {
             for (int y = 0; y < tile.Rows; y += kPreviewBlock) {
                 for (int x = 0; x < tile.Columns; x += kPreviewBlock) {
@@ -172,13 +174,15 @@ void TEscapeRenderer::RunJob(TJob& job)
             for (int y = 0; y < tile.Rows; ++y) {
                 if (job.Cancel.load(std::memory_order_relaxed)) return;
                 TOutcome* row = &buffer[static_cast<std::size_t>(y * tile.Columns)];
-                job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
+                job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel,
+                                           &moduli[static_cast<std::size_t>(y * tile.Columns)]);
                 std::copy(row, row + tile.Columns,
                           &picture.Outcomes[static_cast<std::size_t>(tile.Row + y) * static_cast<std::size_t>(picture.Columns) +
                                             static_cast<std::size_t>(tile.Column)]);
             }
         }
         tile.Outcomes = buffer.data();
+        tile.LastModuli = preview ? nullptr : moduli.data();
 
         // Checked under the lock: once a job is abandoned, only a callback
         // already under way may still finish.

@@ -37,6 +37,10 @@ struct TTile {
     int Rows = 0;
     /// Rows x Columns outcomes, row by row; valid during the callback only.
     const TOutcome* Outcomes = nullptr;
+    /// For an exact tile, the same places' last moduli as RowOutcomes gives
+    /// them (for the smooth colouring; read only where a pixel escaped);
+    /// null for a preview. Valid during the callback only.
+    const double* LastModuli = nullptr;
     /// A coarse first look: blocks of pixels share the outcome of their top
     /// left pixel. The exact tile for the same place follows later.
     bool Preview = false;

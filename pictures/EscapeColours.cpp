@@ -10,11 +10,13 @@ QRgb OutcomeColour(TOutcome outcome, TColouring colouring)
     return OutcomeColour(outcome, colouring, TPalette::Classic, 1);
 }
 
-QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax)
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax, bool smooth,
+                   double lastModulus)
 {
     TColourScheme scheme;
     scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite : palette;
-    return 0xFF000000 | OutcomeRgb(scheme, outcome, 0, nmax);
+    scheme.Smooth = smooth;
+    return 0xFF000000 | OutcomeRgb(scheme, outcome, lastModulus, nmax);
 }
 
 QRgb MemberColour(std::size_t n, std::size_t count)

@@ -23,6 +23,7 @@ void TEscapeImage::Restart(int columns, int rows, QImage placeholder, QRectF pla
     }
     const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     m_outcomes.assign(size, TOutcome::Inside());
+    m_moduli.assign(size, 0.0);
     m_state.assign(size, kNothing);
     m_exactCount = 0;
     m_failedCount = 0;
@@ -42,8 +43,10 @@ void TEscapeImage::Apply(const TTileCopy& tile)
             if (x < 0 || x >= columns) continue;
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x);
             if (m_state[i] == kExact) continue;
-            const TOutcome outcome = tile.Outcomes[static_cast<std::size_t>(ty * tile.Columns + tx)];
+            const std::size_t t = static_cast<std::size_t>(ty * tile.Columns + tx);
+            const TOutcome outcome = tile.Outcomes[t];
             m_outcomes[i] = outcome;
+            m_moduli[i] = tile.LastModuli.empty() ? 0.0 : tile.LastModuli[t];
             if (!tile.Preview) {
                 m_state[i] = kExact;
                 ++m_exactCount;
@@ -52,7 +55,7 @@ void TEscapeImage::Apply(const TTileCopy& tile)
             } else {
                 m_state[i] = kPreview;
             }
-            Paint(x, y, outcome);
+            Paint(x, y, outcome, m_moduli[i]);
         }
     }
 }
@@ -72,13 +75,20 @@ void TEscapeImage::SetPalette(TPalette palette, int nmax)
     Repaint();
 }
 
+void TEscapeImage::SetSmooth(bool smooth)
+{
+    if (smooth == m_smooth) return;
+    m_smooth = smooth;
+    Repaint();
+}
+
 void TEscapeImage::Repaint()
 {
     if (m_grey) return;
     for (int y = 0; y < m_image.height(); ++y) {
         for (int x = 0; x < m_image.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width()) + static_cast<std::size_t>(x);
-            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i]);
+            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i], m_moduli[i]);
         }
     }
 }
@@ -90,9 +100,10 @@ const TOutcome* TEscapeImage::ExactAt(int x, int y) const
     return m_state[i] == kExact ? &m_outcomes[i] : nullptr;
 }
 
-void TEscapeImage::Paint(int x, int y, TOutcome outcome)
+void TEscapeImage::Paint(int x, int y, TOutcome outcome, double lastModulus)
 {
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = OutcomeColour(outcome, m_colouring, m_palette, m_nmax);
+    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] =
+        OutcomeColour(outcome, m_colouring, m_palette, m_nmax, m_smooth, lastModulus);
 }
 
 }  // namespace orbitula

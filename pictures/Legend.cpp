@@ -15,10 +15,11 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent)
                               "schwarz: bis nmax h\u00F6chstens 2"));
 }
 
-void TLegend::Set(TPalette palette, int nmax)
+void TLegend::Set(TPalette palette, int nmax, bool smooth)
 {
     m_palette = palette;
     m_nmax = std::max(1, nmax);
+    m_smooth = smooth;
     update();
 }
 
@@ -33,7 +34,7 @@ void TLegend::paintEvent(QPaintEvent*)
     const double span = std::log(static_cast<double>(m_nmax));
     auto stepAt = [&](int x) { return span > 0 ? std::exp(span * x / width) : 1.0; };
     for (int x = 0; x < width; ++x) {
-        const double step = std::round(stepAt(x));
+        const double step = m_smooth ? stepAt(x) : std::round(stepAt(x));
         painter.setPen(QColor::fromRgb(0xFF000000 | EscapeRgb(m_palette, step, m_nmax)));
         painter.drawLine(left + x, 2, left + x, 2 + barHeight);
     }

@@ -1,5 +1,6 @@
 // pictures/Legend.h: the key to the pictures' colours: a scale of escape
-// steps from 1 to nmax in the chosen palette, with a few step numbers.
+// steps from 1 to nmax in the chosen palette, with a few step numbers; one
+// under each plane.
 #pragma once
 
 #include <QWidget>
@@ -12,7 +13,8 @@ class TLegend : public QWidget {
 public:
     explicit TLegend(QWidget* parent);
     QSize sizeHint() const override { return {400, 34}; }
-    void Set(TPalette palette, int nmax);
+    /// Smooth: the steps' fractions too, as the smooth colouring shows them.
+    void Set(TPalette palette, int nmax, bool smooth = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +22,7 @@ protected:
 private:
     TPalette m_palette = TPalette::Classic;
     int m_nmax = 1000;
+    bool m_smooth = false;
 };
 
 }  // namespace orbitula

@@ -91,6 +91,9 @@ void TPictureWindow::CreateControls()
     for (const char* name : {"Klassisch", "Farbsehschw\u00E4che-sicher", "Graustufen"}) {
         m_palette->addItem(QString::fromUtf8(name));
     }
+    m_smooth = new QCheckBox(QStringLiteral("stufenlos"), this);
+    m_smooth->setObjectName(QStringLiteral("Smooth"));
+    m_smooth->setToolTip(QStringLiteral("Farben ohne Stufen: der Schritt und ein Bruchteil aus dem letzten Betrag"));
     m_showLegend = new QCheckBox(QStringLiteral("Legende"), this);
     m_showLegend->setObjectName(QStringLiteral("ShowLegend"));
     m_export = new QPushButton(QStringLiteral("Bild exportieren..."), this);
@@ -103,6 +106,7 @@ void TPictureWindow::CreateControls()
     m_upperControls->addSpacing(12);
     m_upperControls->addWidget(m_blackWhite);
     m_upperControls->addWidget(m_palette);
+    m_upperControls->addWidget(m_smooth);
     m_upperControls->addWidget(m_showLegend);
     m_upperControls->addStretch(1);
     m_upperControls->addWidget(m_resetView);
@@ -120,9 +124,17 @@ void TPictureWindow::CreateControls()
     auto* zColumn = new QVBoxLayout;
     zColumn->addWidget(Caption(QStringLiteral("z-Ebene"), 0x008000, this));
     zColumn->addWidget(m_z, 1);
+    m_zLegend = new TLegend(this);
+    m_zLegend->setObjectName(QStringLiteral("ZLegend"));
+    m_zLegend->hide();
+    zColumn->addWidget(m_zLegend);
     auto* cColumn = new QVBoxLayout;
     cColumn->addWidget(Caption(QStringLiteral("c-Ebene"), 0x0000FF, this));
     cColumn->addWidget(m_c, 1);
+    m_cLegend = new TLegend(this);
+    m_cLegend->setObjectName(QStringLiteral("CLegend"));
+    m_cLegend->hide();
+    cColumn->addWidget(m_cLegend);
     auto* panels = new QHBoxLayout;
     panels->addLayout(zColumn, 1);
     panels->addLayout(cColumn, 1);
@@ -137,22 +149,19 @@ void TPictureWindow::CreateControls()
     layout->addLayout(m_middleControls);
     layout->addLayout(m_lowerControls);
     layout->addLayout(panels, 1);
-    m_legend = new TLegend(this);
-    m_legend->hide();
-    layout->addWidget(m_legend);
     layout->addWidget(m_status);
 
     connect(m_nmax, &QSpinBox::valueChanged, this, [this] {
         Follow();
-        m_legend->Set(AllPalettes[m_palette->currentIndex()], m_nmax->value());
+        ApplyColours();
     });
-    connect(m_palette, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_z->SetPalette(AllPalettes[index]);
-        m_c->SetPalette(AllPalettes[index]);
-        m_legend->Set(AllPalettes[index], m_nmax->value());
+    connect(m_palette, &QComboBox::currentIndexChanged, this, [this] { ApplyColours(); });
+    connect(m_smooth, &QCheckBox::toggled, this, [this] { ApplyColours(); });
+    connect(m_showLegend, &QCheckBox::toggled, this, [this](bool on) {
+        m_zLegend->setVisible(on);
+        m_cLegend->setVisible(on);
     });
-    connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
-    m_legend->Set(TPalette::Classic, m_nmax->value());
+    ApplyColours();
     connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
         const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
         m_z->SetColouring(colouring);
@@ -222,8 +231,8 @@ void TPictureWindow::ArrangeControls(bool narrow)
             for (QWidget* widget : widgets) m_upperControls->insertWidget(at++, widget);
         }
     };
-    move({m_palette, m_showLegend}, m_middleControls, 4);
-    move({m_resetView, m_save, m_export}, m_lowerControls, 7);
+    move({m_palette, m_smooth, m_showLegend}, m_middleControls, 4);
+    move({m_resetView, m_save, m_export}, m_lowerControls, 8);
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent* event)
@@ -301,6 +310,17 @@ void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16str
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
 {
     emit FieldsTyped({{TField::Edit1, re}, {TField::Edit2, im}});
+}
+
+void TPictureWindow::ApplyColours()
+{
+    const TPalette palette = AllPalettes[m_palette->currentIndex()];
+    const bool smooth = m_smooth->isChecked();
+    for (TPlanePanel* panel : {m_z, m_c}) {
+        panel->SetPalette(palette);
+        panel->SetSmooth(smooth);
+    }
+    for (TLegend* legend : {m_zLegend, m_cLegend}) legend->Set(palette, m_nmax->value(), smooth);
 }
 
 void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }

@@ -73,6 +73,8 @@ private:
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);
     void ShowStatus(const QString& text);
+    /// The palette, smooth colouring and nmax into both panels and legends.
+    void ApplyColours();
     TPanelChoice PanelUnderMouse() const;
 
     const TWorkbench& m_workbench;
@@ -81,8 +83,10 @@ private:
     QSpinBox* m_nmax = nullptr;
     QCheckBox* m_blackWhite = nullptr;
     QComboBox* m_palette = nullptr;
+    QCheckBox* m_smooth = nullptr;
     QCheckBox* m_showLegend = nullptr;
-    TLegend* m_legend = nullptr;
+    TLegend* m_zLegend = nullptr;  // under each plane
+    TLegend* m_cLegend = nullptr;
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_export = nullptr;

@@ -46,7 +46,8 @@ void TRenderGlue::Start(const TPictureRequest& request)
             // Copy, post, return.
             const std::size_t size = static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows);
             TTileCopy copy{tile.Column, tile.Row, tile.Columns, tile.Rows, tile.Preview,
-                           std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size)};
+                           std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size), {}};
+            if (tile.LastModuli) copy.LastModuli.assign(tile.LastModuli, tile.LastModuli + size);
             QMetaObject::invokeMethod(
                 this, [this, job, copy = std::move(copy)] { Deliver(job, copy); }, Qt::QueuedConnection);
         },

@@ -27,6 +27,7 @@ struct TTileCopy {
     int Rows = 0;
     bool Preview = false;
     std::vector<TOutcome> Outcomes;  // Rows x Columns, row by row
+    std::vector<double> LastModuli;  // the same places' (exact tiles only; else empty)
 };
 
 class TRenderGlue : public QObject {
