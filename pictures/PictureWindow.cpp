@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -157,10 +158,6 @@ void TPictureWindow::CreateControls()
     });
     connect(m_palette, &QComboBox::currentIndexChanged, this, [this] { ApplyColours(); });
     connect(m_smooth, &QCheckBox::toggled, this, [this] { ApplyColours(); });
-    connect(m_showLegend, &QCheckBox::toggled, this, [this](bool on) {
-        m_zLegend->setVisible(on);
-        m_cLegend->setVisible(on);
-    });
     ApplyColours();
     connect(m_blackWhite, &QCheckBox::toggled, this, [this](bool on) {
         const TColouring colouring = on ? TColouring::BlackWhite : TColouring::Steps;
@@ -195,6 +192,18 @@ void TPictureWindow::CreateControls()
         auto* save = new QAction(QStringLiteral("Bild speichern..."), panel);
         connect(save, &QAction::triggered, this, [this, choice] { ChooseAndSave(choice); });
         panel->addAction(save);
+        // Each plane's legend on its own from the panel's menu; the check box
+        // switches both and stays checked while either shows.
+        TLegend* legend = panel == m_z ? m_zLegend : m_cLegend;
+        auto* showLegend = new QAction(QStringLiteral("Legende"), panel);
+        showLegend->setCheckable(true);
+        connect(showLegend, &QAction::toggled, this, [this, legend](bool on) {
+            legend->setVisible(on);
+            const QSignalBlocker blocker(m_showLegend);
+            m_showLegend->setChecked(!m_zLegend->isHidden() || !m_cLegend->isHidden());
+        });
+        connect(m_showLegend, &QCheckBox::toggled, showLegend, &QAction::setChecked);
+        panel->addAction(showLegend);
         panel->setContextMenuPolicy(Qt::ActionsContextMenu);
         connect(panel, &TPlanePanel::Hovered, this, &TPictureWindow::ShowStatus);
     }

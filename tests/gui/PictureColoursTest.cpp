@@ -1,9 +1,10 @@
 // The picture window's colours on Qt's offscreen platform: the palette and
 // the smooth colouring chosen in the window recolour the panels pixel for
-// pixel, and the legend under each plane shows on request.
+// pixel, and the legend under each plane shows on request, both or each alone.
 #include <memory>
 #include <vector>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -92,6 +93,18 @@ private slots:
         QTRY_VERIFY(cLegend->geometry().left() > window->ZPlane().geometry().right());
         legend->setChecked(false);
         QVERIFY(!zLegend->isVisible() && !cLegend->isVisible());
+
+        // The c-plane's alone, from its panel's menu; the check box then shows one is on.
+        QAction* cOnly = nullptr;
+        for (QAction* action : c.actions()) {
+            if (action->text() == QStringLiteral("Legende")) cOnly = action;
+        }
+        QVERIFY(cOnly);
+        cOnly->trigger();
+        QVERIFY(cLegend->isVisible() && !zLegend->isVisible());
+        QVERIFY(legend->isChecked());
+        cOnly->trigger();
+        QVERIFY(!cLegend->isVisible() && !legend->isChecked());
     }
 };
 
