@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Json.h"
+#include "cli/LegendBand.h"
 #include "cli/OutputFile.h"
 #include "cli/PngStream.h"
 #include "escape/Palettes.h"
@@ -24,7 +25,7 @@ const char* const PictureHelp =
     "  orbitula-cli [--separator X] picture [--plane c|z] [--formula F] [--z RE IM] [--c RE IM]\n"
     "               [--center RE IM] [--width W] [--size COLSxROWS] [--nmax N] [--threads K]\n"
     "               [--rows A:B] [--columns A:B] [--format json|pgm|png]\n"
-    "               [--palette classic|safe|grey|bw] [--smooth] [--inside RRGGBB]\n"
+    "               [--palette classic|safe|grey|bw] [--smooth] [--inside RRGGBB] [--legend]\n"
     "               [--output FILE [--replace]] [--periods] [--session FILE]\n"
     "      The escape step of every pixel, computed exactly as repeated transfers compute it.\n"
     "      Plane c (default): the pixel is c, the sequence starts from --z (default 0 0).\n"
@@ -39,6 +40,8 @@ const char* const PictureHelp =
     "      deficiencies, grey for print, bw the banner's two colours), the view in a text\n"
     "      chunk \"Orbitula view\". --smooth colours by the step plus a fraction from the\n"
     "      last modulus; --inside colours the points that stay inside (default 000000).\n"
+    "      --legend (pgm, png): a band under the picture, the colours of the steps 1 to\n"
+    "      nmax with their numbers; a strip gets it when it ends at the picture's last row.\n"
     "      --output writes FILE through a temporary file (an existing one only with\n"
     "      --replace) instead of standard output.\n"
     "      --periods (json only): also \"periods\", shaped as \"steps\": the period of the cycle\n"
@@ -175,14 +178,17 @@ private:
 // Rows of colours, as grey bytes (PGM) or RGB triples (PNG).
 class ImageWriter : public Writer {
 public:
+    /// legend: the band under the whole picture, of which the strip's columns
+    /// follow its rows (null: none, or the strip ends above the last row).
     ImageWriter(std::ostream& out, Format format, const TStrip& strip, int nmax, const TColourScheme& colours,
-                const std::string& viewText)
-        : m_out(out), m_columns(strip.Columns()), m_nmax(nmax), m_colours(colours),
-          m_grey(format == Format::Pgm)
+                const std::string& viewText, std::unique_ptr<TLegendBand> legend)
+        : m_out(out), m_strip(strip), m_columns(strip.Columns()), m_nmax(nmax), m_colours(colours),
+          m_grey(format == Format::Pgm), m_legend(std::move(legend))
     {
         m_row.resize(static_cast<std::size_t>(m_columns) * (m_grey ? 1 : 3));
-        if (m_grey) out << "P5\n" << m_columns << ' ' << strip.Rows() << "\n255\n";
-        else m_png = std::make_unique<TPngStream>(out, m_columns, strip.Rows(), ViewTextKey, viewText);
+        const int rows = strip.Rows() + (m_legend ? m_legend->Rows() : 0);
+        if (m_grey) out << "P5\n" << m_columns << ' ' << rows << "\n255\n";
+        else m_png = std::make_unique<TPngStream>(out, m_columns, rows, ViewTextKey, viewText);
     }
     void Band(const TOutcome* outcomes, const double* moduli, int rows) override
     {
@@ -200,21 +206,40 @@ public:
                     p[2] = static_cast<std::uint8_t>(rgb);
                 }
             }
-            if (m_png) m_png->WriteRow(m_row.data());
-            else m_out.write(reinterpret_cast<const char*>(m_row.data()), static_cast<std::streamsize>(m_row.size()));
+            WriteRow();
         }
     }
     void Finish() override
     {
+        if (m_legend) {
+            std::vector<std::uint8_t> whole(3 * static_cast<std::size_t>(m_legend->Columns()));
+            for (int y = 0; y < m_legend->Rows(); ++y) {
+                m_legend->Row(y, whole.data());
+                for (int x = 0; x < m_columns; ++x) {
+                    const std::uint8_t* from = &whole[3 * static_cast<std::size_t>(m_strip.ColumnBegin + x)];
+                    if (m_grey) m_row[static_cast<std::size_t>(x)] = from[1];
+                    else std::copy(from, from + 3, &m_row[3 * static_cast<std::size_t>(x)]);
+                }
+                WriteRow();
+            }
+        }
         if (m_png) m_png->Finish();
     }
 
 private:
+    void WriteRow()
+    {
+        if (m_png) m_png->WriteRow(m_row.data());
+        else m_out.write(reinterpret_cast<const char*>(m_row.data()), static_cast<std::streamsize>(m_row.size()));
+    }
+
     std::ostream& m_out;
+    TStrip m_strip;
     int m_columns;
     int m_nmax;
     TColourScheme m_colours;
     bool m_grey;
+    std::unique_ptr<TLegendBand> m_legend;
     std::vector<std::uint8_t> m_row;
     std::unique_ptr<TPngStream> m_png;
 };
@@ -252,6 +277,7 @@ int RunPicture(Args& args, std::ostream& out)
     std::optional<std::string> output;
     bool replace = false;
     bool periods = false;
+    bool legend = false;
     bool formulaGiven = false;
     std::optional<std::string> sessionFile;
 
@@ -305,6 +331,8 @@ int RunPicture(Args& args, std::ostream& out)
             replace = true;
         } else if (option == "--periods") {
             periods = true;
+        } else if (option == "--legend") {
+            legend = true;
         } else if (option == "--session") {
             sessionFile = std::string(args.Take("--session needs FILE"));
         } else {
@@ -338,6 +366,7 @@ int RunPicture(Args& args, std::ostream& out)
     if (periods && format != Format::Json) Bad("--periods needs --format json");
     if (periods && (rows || columns)) Bad("--periods gives the whole picture; --rows and --columns do not go with it");
     if (colours.Smooth && format == Format::Json) Bad("--smooth colours a picture of --format pgm or png");
+    if (legend && format == Format::Json) Bad("--legend draws into a picture of --format pgm or png");
     if (replace && !output) Bad("--replace goes with --output FILE");
     if (format == Format::Pgm) colours.Palette = TPalette::Grey;
     if (start.zRe) {
@@ -384,6 +413,7 @@ int RunPicture(Args& args, std::ostream& out)
     view.Rows = size.rows;
     view.Nmax = request.Nmax;
     view.Colours = colours;
+    view.Legend = legend;
 
     auto write = [&](std::ostream& to) {
         std::unique_ptr<Writer> writer;
@@ -406,7 +436,14 @@ int RunPicture(Args& args, std::ostream& out)
             return;
         }
         if (format == Format::Json) writer = std::make_unique<JsonWriter>(to, request.Grid, strip, request.Nmax);
-        else writer = std::make_unique<ImageWriter>(to, format, strip, request.Nmax, colours, ViewText(view));
+        else {
+            std::unique_ptr<TLegendBand> band;
+            if (legend && strip.RowEnd == size.rows) {
+                band = std::make_unique<TLegendBand>(size.columns, request.Nmax, colours);
+            }
+            writer = std::make_unique<ImageWriter>(to, format, strip, request.Nmax, colours, ViewText(view),
+                                                   std::move(band));
+        }
         Render(iteration, strip, threads, *writer);
         to.flush();
     };

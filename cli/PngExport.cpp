@@ -1,9 +1,10 @@
 #include "cli/PngExport.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
+#include "cli/LegendBand.h"
 #include "cli/OutputFile.h"
 #include "cli/PngStream.h"
 #include "escape/Palettes.h"
@@ -11,36 +12,93 @@
 
 namespace orbitula::cli {
 
-bool ExportPng(const TEscapeIteration& iteration, const TViewDescription& view, const std::string& path,
-               TExportProgress& progress, int threads)
+namespace {
+
+// A plane's band of rows, computed before it is written.
+struct TPlaneBand {
+    const TExportPlane* Plane;
+    int Columns;
+    std::vector<TOutcome> Outcomes;
+    std::vector<double> Moduli;
+    std::unique_ptr<TLegendBand> Legend;
+};
+
+void PutColour(std::uint8_t* p, std::uint32_t colour)
 {
-    const int columns = iteration.Columns();
-    const int rows = iteration.Rows();
+    p[0] = static_cast<std::uint8_t>(colour >> 16);
+    p[1] = static_cast<std::uint8_t>(colour >> 8);
+    p[2] = static_cast<std::uint8_t>(colour);
+}
+
+}  // namespace
+
+bool ExportPng(const std::vector<TExportPlane>& planes, const std::string& path, TExportProgress& progress,
+               int threads)
+{
+    if (planes.empty()) throw std::invalid_argument("ExportPng: no plane");
+    const int rows = planes.front().Iteration->Rows();
+    long long total = 0;
+    std::vector<TViewDescription> views;
+    for (const TExportPlane& plane : planes) {
+        if (plane.Iteration->Rows() != rows) throw std::invalid_argument("ExportPng: planes of unequal height");
+        total += plane.Iteration->Columns();
+        views.push_back(plane.View);
+    }
+    const int columns = static_cast<int>(total);
+    // Rows computed at a time: about a quarter of a million pixels across all
+    // planes, a few megabytes whatever the size.
     constexpr long kBandPixels = 1L << 18;
     const int band = static_cast<int>(std::clamp<long>(kBandPixels / columns, 1, rows));
-    std::vector<TOutcome> outcomes(static_cast<std::size_t>(band) * static_cast<std::size_t>(columns));
-    std::vector<double> moduli(outcomes.size(), 0.0);
+
+    std::vector<TPlaneBand> bands;
+    int legendRows = 0;
+    for (const TExportPlane& plane : planes) {
+        const int planeColumns = plane.Iteration->Columns();
+        const std::size_t size = static_cast<std::size_t>(band) * static_cast<std::size_t>(planeColumns);
+        TPlaneBand b{&plane, planeColumns, std::vector<TOutcome>(size), std::vector<double>(size, 0.0), nullptr};
+        if (plane.View.Legend) {
+            b.Legend = std::make_unique<TLegendBand>(planeColumns, plane.Iteration->Nmax(), plane.View.Colours);
+            legendRows = std::max(legendRows, b.Legend->Rows());
+        }
+        bands.push_back(std::move(b));
+    }
     std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(columns));
 
     TOutputFile file(path, true);
     try {
-        TPngStream png(file.Stream(), columns, rows, ViewTextKey, ViewText(view));
+        TPngStream png(file.Stream(), columns, rows + legendRows, ViewTextKey, ViewText(views.data(), views.size()));
         for (int row = 0; row < rows; row += band) {
-            const TStrip strip{row, std::min(rows, row + band), 0, columns};
-            if (!RenderStrip(iteration, strip, threads, outcomes.data(), moduli.data(), &progress.Cancel)) return false;
-            for (int y = 0; y < strip.Rows(); ++y) {
-                for (int x = 0; x < columns; ++x) {
-                    const std::size_t at =
-                        static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x);
-                    const std::uint32_t colour = OutcomeRgb(view.Colours, outcomes[at], moduli[at], iteration.Nmax());
-                    rgb[3 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour >> 16);
-                    rgb[3 * static_cast<std::size_t>(x) + 1] = static_cast<std::uint8_t>(colour >> 8);
-                    rgb[3 * static_cast<std::size_t>(x) + 2] = static_cast<std::uint8_t>(colour);
+            const int end = std::min(rows, row + band);
+            for (TPlaneBand& b : bands) {
+                const TStrip strip{row, end, 0, b.Columns};
+                if (!RenderStrip(*b.Plane->Iteration, strip, threads, b.Outcomes.data(), b.Moduli.data(),
+                                 &progress.Cancel)) {
+                    return false;
+                }
+            }
+            for (int y = 0; y < end - row; ++y) {
+                std::uint8_t* out = rgb.data();
+                for (const TPlaneBand& b : bands) {
+                    const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Columns);
+                    const int nmax = b.Plane->Iteration->Nmax();
+                    for (int x = 0; x < b.Columns; ++x, out += 3) {
+                        const std::size_t at = first + static_cast<std::size_t>(x);
+                        PutColour(out, OutcomeRgb(b.Plane->View.Colours, b.Outcomes[at], b.Moduli[at], nmax));
+                    }
                 }
                 png.WriteRow(rgb.data());
             }
-            progress.RowsDone.store(strip.RowEnd);
+            progress.RowsDone.store(end);
             if (progress.Cancel.load()) return false;
+        }
+        for (int y = 0; y < legendRows; ++y) {
+            std::uint8_t* out = rgb.data();
+            for (const TPlaneBand& b : bands) {
+                if (b.Legend) b.Legend->Row(y, out);
+                else std::fill(out, out + 3 * static_cast<std::size_t>(b.Columns), std::uint8_t{0xFF});
+                out += 3 * static_cast<std::size_t>(b.Columns);
+            }
+            png.WriteRow(rgb.data());
         }
         png.Finish();
     } catch (const std::runtime_error&) {
@@ -49,6 +107,12 @@ bool ExportPng(const TEscapeIteration& iteration, const TViewDescription& view, 
     if (!file.Stream()) throw FileError{file.WriteFailure()};
     file.Commit();
     return true;
+}
+
+bool ExportPng(const TEscapeIteration& iteration, const TViewDescription& view, const std::string& path,
+               TExportProgress& progress, int threads)
+{
+    return ExportPng({TExportPlane{&iteration, view}}, path, progress, threads);
 }
 
 }  // namespace orbitula::cli

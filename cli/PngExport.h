@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "escape/EscapeTime.h"
 #include "escape/ViewText.h"
@@ -16,11 +17,23 @@ struct TExportProgress {
     std::atomic<int> RowsDone{0};     // rows written so far
 };
 
-/// Computes every pixel of the iteration's grid in view.Colours and writes
-/// the PNG (with the view text) to path, an existing file replaced. True when
+/// One plane of an exported picture: its grid and how it is described and coloured.
+struct TExportPlane {
+    const TEscapeIteration* Iteration = nullptr;
+    TViewDescription View;  // View.Legend: the key to the colours under this plane
+};
+
+/// Computes every pixel of the planes' grids, each in its View.Colours, and
+/// writes them side by side, left to right and without a gap, as one PNG
+/// (with the views' text) to path, an existing file replaced. The planes
+/// need the same number of rows (std::invalid_argument otherwise). True when
 /// written; false when cancelled, and then nothing is left behind. Throws
 /// FileError (German, naming the file) when it cannot be written; the
 /// memory needed stays at a few megabytes whatever the size.
+bool ExportPng(const std::vector<TExportPlane>& planes, const std::string& path, TExportProgress& progress,
+               int threads = 0);
+
+/// One plane.
 bool ExportPng(const TEscapeIteration& iteration, const TViewDescription& view, const std::string& path,
                TExportProgress& progress, int threads = 0);
 

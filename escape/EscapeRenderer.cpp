@@ -146,6 +146,7 @@ void TEscapeRenderer::RunJob(TJob& job)
     std::vector<TOutcome> buffer;
     std::vector<std::int32_t> periodBuffer;
     std::vector<TPeriodOutcome> periodRow;
+    std::vector<double> moduli;
     TPicture& picture = job.Picture;
     const bool periods = job.PeriodIteration != nullptr;
     const int across = TilesAcross(picture.Columns);
@@ -169,6 +170,7 @@ void TEscapeRenderer::RunJob(TJob& job)
         buffer.resize(size);
         // A preview knows no periods: they come with the exact tile.
         if (periods) periodBuffer.assign(size, 0);
+        if (!preview && !periods) moduli.assign(size, 0.0);
         if (preview) {
             for (int y = 0; y < tile.Rows; y += kPreviewBlock) {
                 for (int x = 0; x < tile.Columns; x += kPreviewBlock) {
@@ -198,13 +200,14 @@ void TEscapeRenderer::RunJob(TJob& job)
                     }
                     std::copy(&periodBuffer[first], &periodBuffer[first] + tile.Columns, &picture.Periods[at]);
                 } else {
-                    job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel);
+                    job.Iteration->RowOutcomes(tile.Row + y, tile.Column, tile.Columns, row, cancel, &moduli[first]);
                 }
                 std::copy(row, row + tile.Columns, &picture.Outcomes[at]);
             }
         }
         tile.Outcomes = buffer.data();
         if (periods) tile.Periods = periodBuffer.data();
+        tile.LastModuli = preview || periods ? nullptr : moduli.data();
 
         // Checked under the lock: once a job is abandoned, only a callback
         // already under way may still finish.

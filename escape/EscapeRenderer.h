@@ -40,6 +40,10 @@ struct TTile {
     /// With TPictureRequest::Periods, each pixel's approached period (0: none
     /// or not classified), else null; valid during the callback only.
     const std::int32_t* Periods = nullptr;
+    /// For an exact tile without periods, the same places' last moduli as RowOutcomes gives
+    /// them (for the smooth colouring; read only where a pixel escaped);
+    /// null for a preview. Valid during the callback only.
+    const double* LastModuli = nullptr;
     /// A coarse first look: blocks of pixels share the outcome of their top
     /// left pixel. The exact tile for the same place follows later.
     bool Preview = false;

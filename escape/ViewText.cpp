@@ -25,6 +25,15 @@ std::string ViewText(const TViewDescription& view)
     text += "palette: " + std::string(PaletteName(view.Colours.Palette)) + "\n";
     text += std::string("smooth: ") + (view.Colours.Smooth ? "yes" : "no") + "\n";
     text += std::string("inside: ") + inside + "\n";
+    if (view.Legend) text += "legend: yes\n";
+    return text;
+}
+
+std::string ViewText(const TViewDescription* views, std::size_t count)
+{
+    if (count == 1) return ViewText(views[0]);
+    std::string text = "views: " + std::to_string(count) + " side by side\n";
+    for (std::size_t i = 0; i < count; ++i) text += "\n" + ViewText(views[i]);
     return text;
 }
 

@@ -2,6 +2,7 @@
 // chunk of an exported PNG, so the picture can be made again.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "escape/EscapeTime.h"
@@ -20,6 +21,7 @@ struct TViewDescription {
     int Rows = 0;
     int Nmax = 100;
     TColourScheme Colours;
+    bool Legend = false;  // the key to the colours drawn under the picture
 };
 
 /// The key of the PNG text chunk.
@@ -27,7 +29,12 @@ inline constexpr const char* ViewTextKey = "Orbitula view";
 
 /// UTF-8 lines "name: value", one per item, in this order: formula, plane,
 /// z0 (plane c) or c (plane z) as "RE IM", center "RE IM", width, size
-/// "COLSxROWS", nmax, palette, smooth (yes/no), inside (#RRGGBB).
+/// "COLSxROWS", nmax, palette, smooth (yes/no), inside (#RRGGBB), and
+/// "legend: yes" last when the picture has one.
 std::string ViewText(const TViewDescription& view);
+
+/// Several views side by side, left to right: "views: N side by side", then
+/// each view's text after an empty line. One view: its ViewText.
+std::string ViewText(const TViewDescription* views, std::size_t count);
 
 }  // namespace orbitula

@@ -10,21 +10,23 @@ QRgb OutcomeColour(TOutcome outcome, TColouring colouring)
     return OutcomeColour(outcome, colouring, TPalette::Classic, 1);
 }
 
-QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax)
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax, bool smooth,
+                   double lastModulus)
 {
     TColourScheme scheme;
     scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite
                      : colouring == TColouring::Periods  ? TPalette::Grey
                                                          : palette;
-    return 0xFF000000 | OutcomeRgb(scheme, outcome, 0, nmax);
+    scheme.Smooth = smooth;
+    return 0xFF000000 | OutcomeRgb(scheme, outcome, lastModulus, nmax);
 }
 
-QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax)
+QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax, bool smooth,
+                 double lastModulus)
 {
-    if (colouring != TColouring::Periods) return OutcomeColour(outcome, colouring, palette, nmax);
-    if (outcome.IsInside() && period > 0) return 0xFF000000 | PeriodRgb(period);
-    // Light greys outside, so that the periods' colours stand out.
-    return OutcomeColour(outcome, TColouring::Steps, TPalette::Grey, nmax);
+    if (colouring == TColouring::Periods && outcome.IsInside() && period > 0) return 0xFF000000 | PeriodRgb(period);
+    // Outside the periods' colouring takes light greys, so that their colours stand out.
+    return OutcomeColour(outcome, colouring, palette, nmax, smooth, lastModulus);
 }
 
 QRgb MemberColour(std::size_t n, std::size_t count)

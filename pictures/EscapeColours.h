@@ -19,10 +19,13 @@ enum class TColouring {
 inline constexpr QRgb FailedColour = 0xFF9A9A9A;
 
 QRgb OutcomeColour(TOutcome outcome, TColouring colouring);
-/// The steps colouring in another palette (Palettes.h); nmax scales the logarithmic ones.
-QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax);
+/// The steps colouring in another palette (Palettes.h); nmax scales the
+/// logarithmic ones. Smooth: by the step plus the fraction lastModulus gives.
+QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int nmax, bool smooth = false,
+                   double lastModulus = 0);
 /// Any colouring; `period` (0: none) is read only by the period colouring.
-QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax);
+QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax, bool smooth = false,
+                 double lastModulus = 0);
 
 /// Member n of `count`: from green (the start) over yellow to red (the latest).
 QRgb MemberColour(std::size_t n, std::size_t count);

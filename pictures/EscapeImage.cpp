@@ -24,6 +24,7 @@ void TEscapeImage::Restart(int columns, int rows, QImage placeholder, QRectF pla
     const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     m_outcomes.assign(size, TOutcome::Inside());
     m_periods.clear();
+    m_moduli.assign(size, 0.0);
     m_state.assign(size, kNothing);
     m_exactCount = 0;
     m_failedCount = 0;
@@ -50,6 +51,7 @@ void TEscapeImage::Apply(const TTileCopy& tile)
                 if (m_periods.empty()) m_periods.assign(m_outcomes.size(), 0);
                 m_periods[i] = tile.Periods[at];
             }
+            m_moduli[i] = tile.LastModuli.empty() ? 0.0 : tile.LastModuli[at];
             if (!tile.Preview) {
                 m_state[i] = kExact;
                 ++m_exactCount;
@@ -58,7 +60,7 @@ void TEscapeImage::Apply(const TTileCopy& tile)
             } else {
                 m_state[i] = kPreview;
             }
-            Paint(x, y, outcome, StoredPeriod(i));
+            Paint(x, y, outcome, StoredPeriod(i), m_moduli[i]);
         }
     }
 }
@@ -78,13 +80,20 @@ void TEscapeImage::SetPalette(TPalette palette, int nmax)
     Repaint();
 }
 
+void TEscapeImage::SetSmooth(bool smooth)
+{
+    if (smooth == m_smooth) return;
+    m_smooth = smooth;
+    Repaint();
+}
+
 void TEscapeImage::Repaint()
 {
     if (m_grey) return;
     for (int y = 0; y < m_image.height(); ++y) {
         for (int x = 0; x < m_image.width(); ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_image.width()) + static_cast<std::size_t>(x);
-            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i], StoredPeriod(i));
+            if (m_state[i] != kNothing) Paint(x, y, m_outcomes[i], StoredPeriod(i), m_moduli[i]);
         }
     }
 }
@@ -103,9 +112,10 @@ int TEscapeImage::PeriodAt(int x, int y) const
     return m_state[i] == kExact ? StoredPeriod(i) : 0;
 }
 
-void TEscapeImage::Paint(int x, int y, TOutcome outcome, int period)
+void TEscapeImage::Paint(int x, int y, TOutcome outcome, int period, double lastModulus)
 {
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = PixelColour(outcome, period, m_colouring, m_palette, m_nmax);
+    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] =
+        PixelColour(outcome, period, m_colouring, m_palette, m_nmax, m_smooth, lastModulus);
 }
 
 }  // namespace orbitula

@@ -23,6 +23,8 @@ public:
     void SetColouring(TColouring colouring);
     /// The palette of the steps colouring; nmax scales the logarithmic ones.
     void SetPalette(TPalette palette, int nmax);
+    /// By the step plus a fraction from the last modulus, where the exact tile brought it.
+    void SetSmooth(bool smooth);
 
     const QImage& Image() const { return m_image; }
     TColouring Colouring() const { return m_colouring; }
@@ -46,12 +48,13 @@ public:
     }
 
 private:
-    void Paint(int x, int y, TOutcome outcome, int period);
+    void Paint(int x, int y, TOutcome outcome, int period, double lastModulus);
     int StoredPeriod(std::size_t i) const { return m_periods.empty() ? 0 : m_periods[i]; }
 
     QImage m_image;
     std::vector<TOutcome> m_outcomes;
     std::vector<std::int32_t> m_periods;  // empty until a tile brings periods
+    std::vector<double> m_moduli;  // the exact tiles' last moduli, 0 elsewhere
     std::vector<std::uint8_t> m_state;  // 0 nothing yet, 1 preview, 2 exact
     std::size_t m_exactCount = 0;
     std::size_t m_failedCount = 0;
@@ -62,6 +65,7 @@ private:
     TColouring m_colouring = TColouring::Steps;
     TPalette m_palette = TPalette::Classic;
     int m_nmax = 1000;
+    bool m_smooth = false;
 };
 
 }  // namespace orbitula

@@ -53,6 +53,7 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     m_plane->setObjectName(QStringLiteral("ExportPlane"));
     m_plane->addItem(QStringLiteral("c-Ebene"));
     m_plane->addItem(QStringLiteral("z-Ebene"));
+    m_plane->addItem(QStringLiteral("beide nebeneinander (z links, c rechts)"));
     auto side = [this](const char* name, int value) {
         auto* box = new QSpinBox(this);
         box->setObjectName(QString::fromLatin1(name));
@@ -76,6 +77,9 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     m_palette->addItem(QStringLiteral("Schwarz/wei\u00DF"));
     m_smooth = new QCheckBox(QStringLiteral("stufenlos"), this);
     m_smooth->setObjectName(QStringLiteral("ExportSmooth"));
+    m_legend = new QCheckBox(QStringLiteral("Legende unter dem Bild"), this);
+    m_legend->setObjectName(QStringLiteral("ExportLegend"));
+    m_legend->setToolTip(QStringLiteral("Die Farben der Schritte 1 bis nmax mit ihren Zahlen, unter jeder Ebene"));
     m_pixels = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 1000);
@@ -94,11 +98,12 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     size->addWidget(m_rows);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Bild:"), m_plane);
-    form->addRow(QStringLiteral("Gr\u00F6\u00DFe (Bildpunkte):"), size);
+    form->addRow(QStringLiteral("Gr\u00F6\u00DFe je Ebene (Bildpunkte):"), size);
     form->addRow(QString(), m_pixels);
     form->addRow(QStringLiteral("nmax:"), m_nmax);
     form->addRow(QStringLiteral("Farben:"), m_palette);
     form->addRow(QString(), m_smooth);
+    form->addRow(QString(), m_legend);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_start);
@@ -118,6 +123,7 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(m_columns, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
     connect(m_rows, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
+    connect(m_plane, &QComboBox::currentIndexChanged, this, [this] { UpdatePixels(); });
     UpdatePixels();
 }
 
@@ -127,9 +133,19 @@ TExportDialog::~TExportDialog()
     if (m_worker.joinable()) m_worker.join();
 }
 
+std::vector<TPlane> TExportDialog::ChosenPlanes() const
+{
+    switch (m_plane->currentIndex()) {
+    case 0: return {TPlane::C};
+    case 1: return {TPlane::Z};
+    default: return {TPlane::Z, TPlane::C};  // as the window shows them
+    }
+}
+
 void TExportDialog::UpdatePixels()
 {
-    const long long pixels = static_cast<long long>(m_columns->value()) * m_rows->value();
+    const long long pixels = static_cast<long long>(m_columns->value()) * m_rows->value() *
+                             static_cast<long long>(ChosenPlanes().size());
     m_pixels->setText(pixels > kMaxPixels
                           ? QStringLiteral("%L1 Bildpunkte: h\u00F6chstens 100 Millionen").arg(pixels)
                           : QStringLiteral("%L1 Bildpunkte").arg(pixels));
@@ -155,43 +171,51 @@ void TExportDialog::Start()
 bool TExportDialog::StartTo(const QString& path)
 {
     if (Running()) return false;
-    const TPlane plane = m_plane->currentIndex() == 0 ? TPlane::C : TPlane::Z;
-    const TExportSource source = m_sourceOf(plane);
+    const std::vector<TPlane> chosen = ChosenPlanes();
     const int columns = m_columns->value();
     const int rows = m_rows->value();
-    if (static_cast<long long>(columns) * rows > kMaxPixels) return false;
+    if (static_cast<long long>(columns) * rows * static_cast<long long>(chosen.size()) > kMaxPixels) return false;
 
-    TPictureRequest request;
-    request.Formula = source.Source.Formula;
-    request.Plane = plane;
-    request.Nmax = m_nmax->value();
-    (plane == TPlane::C ? request.StartRe : request.CRe) = source.Source.Re;
-    (plane == TPlane::C ? request.StartIm : request.CIm) = source.Source.Im;
-    const Ext width = source.View.Pixel() * source.View.Columns();
-    try {
-        request.Grid = TPlaneView(source.View.Centre(), width / columns, columns, rows).Grid();
-        m_iteration = std::make_unique<TEscapeIteration>(request);
-    } catch (const std::exception&) {
-        ShowFailure(QStringLiteral("Diese Ansicht l\u00E4sst sich in dieser Gr\u00F6\u00DFe nicht rechnen: Die Bildpunkte "
-                                   "bekommen keine verschiedenen Zahlen, oder ein Zahlenfeld enth\u00E4lt keine Zahl."));
-        return false;
+    std::vector<std::unique_ptr<TEscapeIteration>> iterations;
+    std::vector<cli::TExportPlane> planes;
+    for (const TPlane plane : chosen) {
+        const TExportSource source = m_sourceOf(plane);
+        TPictureRequest request;
+        request.Formula = source.Source.Formula;
+        request.Plane = plane;
+        request.Nmax = m_nmax->value();
+        (plane == TPlane::C ? request.StartRe : request.CRe) = source.Source.Re;
+        (plane == TPlane::C ? request.StartIm : request.CIm) = source.Source.Im;
+        const Ext width = source.View.Pixel() * source.View.Columns();
+        try {
+            request.Grid = TPlaneView(source.View.Centre(), width / columns, columns, rows).Grid();
+            iterations.push_back(std::make_unique<TEscapeIteration>(request));
+        } catch (const std::exception&) {
+            ShowFailure(QStringLiteral("Diese Ansicht l\u00E4sst sich in dieser Gr\u00F6\u00DFe nicht rechnen: Die Bildpunkte "
+                                       "bekommen keine verschiedenen Zahlen, oder ein Zahlenfeld enth\u00E4lt keine Zahl."));
+            return false;
+        }
+
+        cli::TExportPlane& part = planes.emplace_back();
+        part.Iteration = iterations.back().get();
+        TViewDescription& view = part.View;
+        view.Formula = request.Formula;
+        view.Plane = plane;
+        view.StartRe = request.StartRe;
+        view.StartIm = request.StartIm;
+        view.CRe = request.CRe;
+        view.CIm = request.CIm;
+        view.CenterRe = FormatReal(source.View.Centre().Re);
+        view.CenterIm = FormatReal(source.View.Centre().Im);
+        view.Width = FormatReal(width);
+        view.Columns = columns;
+        view.Rows = rows;
+        view.Nmax = request.Nmax;
+        view.Colours.Palette = AllPalettes[m_palette->currentIndex()];
+        view.Colours.Smooth = m_smooth->isChecked();
+        view.Legend = m_legend->isChecked();
     }
-
-    TViewDescription view;
-    view.Formula = request.Formula;
-    view.Plane = plane;
-    view.StartRe = request.StartRe;
-    view.StartIm = request.StartIm;
-    view.CRe = request.CRe;
-    view.CIm = request.CIm;
-    view.CenterRe = FormatReal(source.View.Centre().Re);
-    view.CenterIm = FormatReal(source.View.Centre().Im);
-    view.Width = FormatReal(width);
-    view.Columns = columns;
-    view.Rows = rows;
-    view.Nmax = request.Nmax;
-    view.Colours.Palette = AllPalettes[m_palette->currentIndex()];
-    view.Colours.Smooth = m_smooth->isChecked();
+    m_iterations = std::move(iterations);
 
     m_path = path;
     m_totalRows = rows;
@@ -201,9 +225,9 @@ bool TExportDialog::StartTo(const QString& path)
     m_workerDone = false;
     m_began = std::chrono::steady_clock::now();
     const std::string target = path.toStdString();
-    m_worker = std::thread([this, view, target] {
+    m_worker = std::thread([this, planes = std::move(planes), target] {
         try {
-            m_written = cli::ExportPng(*m_iteration, view, target, *m_job);
+            m_written = cli::ExportPng(planes, target, *m_job);
         } catch (const cli::FileError& e) {
             m_failure = e.what;
         } catch (const std::exception&) {
@@ -262,7 +286,7 @@ void TExportDialog::showEvent(QShowEvent* event)
 {
     // The plane's nmax and, at the chosen width, its panel's aspect.
     if (!Running()) {
-        const TExportSource source = m_sourceOf(m_plane->currentIndex() == 0 ? TPlane::C : TPlane::Z);
+        const TExportSource source = m_sourceOf(ChosenPlanes().front());
         m_nmax->setValue(source.Source.Nmax);
         if (source.View.Columns() > 0) {
             m_rows->setValue(std::clamp(static_cast<int>(static_cast<long long>(m_columns->value()) *

@@ -1,8 +1,9 @@
-// pictures/ExportDialog.h: "Bild exportieren...": one plane's view as a PNG
-// of any size (up to 16384 a side and 100 million pixels), computed in the
-// background strip by strip, with its progress, the time left and
-// "Abbrechen". The view's centre and real width stay; the height follows the
-// chosen size with square pixels.
+// pictures/ExportDialog.h: "Bild exportieren...": one plane's view, or both
+// side by side, as a PNG of any size (up to 16384 a side per plane and 100
+// million pixels), computed in the background strip by strip, with its
+// progress, the time left and "Abbrechen", the legend under it on request.
+// The view's centre and real width stay; the height follows the chosen size
+// with square pixels.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QDialog>
 
@@ -59,6 +61,8 @@ private:
     void Finish();
     void UpdatePixels();
     void ShowFailure(const QString& text);
+    /// The planes the choice exports, left to right.
+    std::vector<TPlane> ChosenPlanes() const;
 
     std::function<TExportSource(TPlane)> m_sourceOf;
     QComboBox* m_plane = nullptr;
@@ -67,6 +71,7 @@ private:
     QSpinBox* m_nmax = nullptr;
     QComboBox* m_palette = nullptr;
     QCheckBox* m_smooth = nullptr;
+    QCheckBox* m_legend = nullptr;
     QLabel* m_pixels = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_left = nullptr;
@@ -74,7 +79,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QTimer* m_poll = nullptr;
 
-    std::unique_ptr<TEscapeIteration> m_iteration;
+    std::vector<std::unique_ptr<TEscapeIteration>> m_iterations;
     std::unique_ptr<cli::TExportProgress> m_job;
     std::thread m_worker;
     std::atomic<bool> m_workerDone{false};

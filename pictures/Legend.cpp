@@ -15,10 +15,11 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent)
                               "schwarz: bis nmax h\u00F6chstens 2"));
 }
 
-void TLegend::Set(TPalette palette, int nmax)
+void TLegend::Set(TPalette palette, int nmax, bool smooth)
 {
     m_palette = palette;
     m_nmax = std::max(1, nmax);
+    m_smooth = smooth;
     update();
 }
 
@@ -35,20 +36,26 @@ void TLegend::ShowPeriods(bool on)
 
 void TLegend::PaintPeriods(QPainter& painter)
 {
+    // Under a narrow plane the swatches wrap to a second line.
     const QFontMetrics metrics(font());
-    const int side = 14;
-    const int baseline = 2 + side - (side - metrics.ascent()) / 2 - 1;
+    const int side = std::min(14, std::max(8, (height() - 6) / 2));
     int x = 4;
+    int top = 2;
+    const auto baseline = [&] { return top + side - (side - metrics.ascent()) / 2 - 1; };
     painter.setPen(palette().color(QPalette::WindowText));
     const QString title = QStringLiteral("Periode");
-    painter.drawText(x, baseline, title);
+    painter.drawText(x, baseline(), title);
     x += metrics.horizontalAdvance(title) + 8;
     auto swatch = [&](QRgb colour, const QString& label) {
-        painter.fillRect(x, 2, side, side, QColor::fromRgb(colour));
-        painter.drawRect(x, 2, side - 1, side - 1);
-        x += side + 3;
-        painter.drawText(x, baseline, label);
-        x += metrics.horizontalAdvance(label) + 10;
+        const int needed = side + 3 + metrics.horizontalAdvance(label);
+        if (x + needed > width() - 2 && x > 4) {
+            x = 4;
+            top += side + 3;
+        }
+        painter.fillRect(x, top, side, side, QColor::fromRgb(colour));
+        painter.drawRect(x, top, side - 1, side - 1);
+        painter.drawText(x + side + 3, baseline(), label);
+        x += needed + 10;
     };
     for (int period = 1; period <= DistinctPeriodColours; ++period) {
         const QString label = period == DistinctPeriodColours ? QStringLiteral("%1, ...").arg(period) : QString::number(period);
@@ -72,7 +79,7 @@ void TLegend::paintEvent(QPaintEvent*)
     const double span = std::log(static_cast<double>(m_nmax));
     auto stepAt = [&](int x) { return span > 0 ? std::exp(span * x / width) : 1.0; };
     for (int x = 0; x < width; ++x) {
-        const double step = std::round(stepAt(x));
+        const double step = m_smooth ? stepAt(x) : std::round(stepAt(x));
         painter.setPen(QColor::fromRgb(0xFF000000 | EscapeRgb(m_palette, step, m_nmax)));
         painter.drawLine(left + x, 2, left + x, 2 + barHeight);
     }

@@ -1,5 +1,6 @@
 // pictures/Legend.h: the key to the pictures' colours: a scale of escape
-// steps from 1 to nmax in the chosen palette, with a few step numbers.
+// steps from 1 to nmax in the chosen palette, with a few step numbers; one
+// under each plane.
 #pragma once
 
 #include <QWidget>
@@ -14,7 +15,8 @@ class TLegend : public QWidget {
 public:
     explicit TLegend(QWidget* parent);
     QSize sizeHint() const override { return {400, 34}; }
-    void Set(TPalette palette, int nmax);
+    /// Smooth: the steps' fractions too, as the smooth colouring shows them.
+    void Set(TPalette palette, int nmax, bool smooth = false);
     /// The key to the period colouring instead of the steps' scale.
     void ShowPeriods(bool on);
 
@@ -26,6 +28,7 @@ private:
     int m_nmax = 1000;
     bool m_periods = false;
     void PaintPeriods(QPainter& painter);
+    bool m_smooth = false;
 };
 
 }  // namespace orbitula

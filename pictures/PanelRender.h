@@ -44,6 +44,7 @@ public:
         m_palette = palette;
         m_escape.SetPalette(palette, nmax);
     }
+    void SetSmooth(bool smooth) { m_escape.SetSmooth(smooth); }
     /// The exact outcome at a pixel of this view, or null (not yet there, or
     /// the picture belongs to another view).
     const TOutcome* ExactAt(QPoint pixel, const TPlaneView& view) const;

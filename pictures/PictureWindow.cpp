@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -110,6 +111,9 @@ void TPictureWindow::CreateControls()
     for (const char* name : {"Klassisch", "Farbsehschw\u00E4che-sicher", "Graustufen"}) {
         m_palette->addItem(QString::fromUtf8(name));
     }
+    m_smooth = new QCheckBox(QStringLiteral("stufenlos"), this);
+    m_smooth->setObjectName(QStringLiteral("Smooth"));
+    m_smooth->setToolTip(QStringLiteral("Farben ohne Stufen: der Schritt und ein Bruchteil aus dem letzten Betrag"));
     m_showLegend = new QCheckBox(QStringLiteral("Legende"), this);
     m_showLegend->setObjectName(QStringLiteral("ShowLegend"));
     m_showSequence = new QCheckBox(QStringLiteral("Folge"), this);
@@ -127,6 +131,7 @@ void TPictureWindow::CreateControls()
     m_upperControls->addWidget(m_blackWhite);
     m_upperControls->addWidget(m_periods);
     m_upperControls->addWidget(m_palette);
+    m_upperControls->addWidget(m_smooth);
     m_upperControls->addWidget(m_showLegend);
     m_upperControls->addWidget(m_showSequence);
     m_upperControls->addStretch(1);
@@ -145,6 +150,10 @@ void TPictureWindow::CreateControls()
     auto* zColumn = new QVBoxLayout;
     zColumn->addWidget(Caption(QStringLiteral("z-Ebene"), 0x008000, this));
     zColumn->addWidget(m_z, 1);
+    m_zLegend = new TLegend(this);
+    m_zLegend->setObjectName(QStringLiteral("ZLegend"));
+    m_zLegend->hide();
+    zColumn->addWidget(m_zLegend);
     // Which start the c-plane's sequences take, and the way back to 0.
     m_cStart = new QLabel(this);
     m_cStart->setObjectName(QStringLiteral("CPlaneStart"));
@@ -160,6 +169,10 @@ void TPictureWindow::CreateControls()
     auto* cColumn = new QVBoxLayout;
     cColumn->addLayout(cCaption);
     cColumn->addWidget(m_c, 1);
+    m_cLegend = new TLegend(this);
+    m_cLegend->setObjectName(QStringLiteral("CLegend"));
+    m_cLegend->hide();
+    cColumn->addWidget(m_cLegend);
     auto* panels = new QHBoxLayout;
     panels->addLayout(zColumn, 1);
     panels->addLayout(cColumn, 1);
@@ -188,9 +201,6 @@ void TPictureWindow::CreateControls()
     layout->addLayout(m_lowerControls);
     layout->addLayout(panels, 1);
     layout->addWidget(m_sequence);
-    m_legend = new TLegend(this);
-    m_legend->hide();
-    layout->addWidget(m_legend);
     layout->addWidget(m_replay);
     layout->addWidget(m_numbering);
     auto* statusRow = new QHBoxLayout;
@@ -200,21 +210,17 @@ void TPictureWindow::CreateControls()
 
     connect(m_nmax, &QSpinBox::valueChanged, this, [this] {
         Follow();
-        m_legend->Set(AllPalettes[m_palette->currentIndex()], m_nmax->value());
+        ApplyColours();
     });
-    connect(m_palette, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_z->SetPalette(AllPalettes[index]);
-        m_c->SetPalette(AllPalettes[index]);
-        m_legend->Set(AllPalettes[index], m_nmax->value());
-    });
-    connect(m_showLegend, &QCheckBox::toggled, m_legend, &QWidget::setVisible);
+    connect(m_palette, &QComboBox::currentIndexChanged, this, [this] { ApplyColours(); });
+    connect(m_smooth, &QCheckBox::toggled, this, [this] { ApplyColours(); });
+    ApplyColours();
     connect(m_showSequence, &QCheckBox::toggled, this, &TPictureWindow::ShowSequence);
     connect(m_sequence, &TSequenceView::Hovered, this, &TPictureWindow::ShowStatus);
     connect(m_sequence, &TSequenceView::MemberClicked, this, [this](std::int64_t member) {
         RingMember(member);
         emit MemberClicked(member);
     });
-    m_legend->Set(TPalette::Classic, m_nmax->value());
     // Black/white and the periods exclude each other; neither: the steps.
     auto colour = [this] {
         const TColouring colouring = m_periods->isChecked()      ? TColouring::Periods
@@ -222,7 +228,7 @@ void TPictureWindow::CreateControls()
                                                                  : TColouring::Steps;
         m_z->SetColouring(colouring);
         m_c->SetColouring(colouring);
-        m_legend->ShowPeriods(colouring == TColouring::Periods);
+        for (TLegend* legend : {m_zLegend, m_cLegend}) legend->ShowPeriods(colouring == TColouring::Periods);
     };
     connect(m_blackWhite, &QCheckBox::toggled, this, [this, colour](bool on) {
         if (on) m_periods->setChecked(false);
@@ -260,6 +266,18 @@ void TPictureWindow::CreateControls()
         auto* save = new QAction(QStringLiteral("Bild speichern..."), panel);
         connect(save, &QAction::triggered, this, [this, choice] { ChooseAndSave(choice); });
         panel->addAction(save);
+        // Each plane's legend on its own from the panel's menu; the check box
+        // switches both and stays checked while either shows.
+        TLegend* legend = panel == m_z ? m_zLegend : m_cLegend;
+        auto* showLegend = new QAction(QStringLiteral("Legende"), panel);
+        showLegend->setCheckable(true);
+        connect(showLegend, &QAction::toggled, this, [this, legend](bool on) {
+            legend->setVisible(on);
+            const QSignalBlocker blocker(m_showLegend);
+            m_showLegend->setChecked(!m_zLegend->isHidden() || !m_cLegend->isHidden());
+        });
+        connect(m_showLegend, &QCheckBox::toggled, showLegend, &QAction::setChecked);
+        panel->addAction(showLegend);
         panel->setContextMenuPolicy(Qt::ActionsContextMenu);
         connect(panel, &TPlanePanel::Hovered, this, &TPictureWindow::ShowStatus);
     }
@@ -303,8 +321,8 @@ void TPictureWindow::ArrangeControls(bool narrow)
             for (QWidget* widget : widgets) m_upperControls->insertWidget(at++, widget);
         }
     };
-    move({m_palette, m_showLegend, m_showSequence}, m_middleControls, 4);
-    move({m_resetView, m_save, m_export}, m_lowerControls, 8);
+    move({m_palette, m_smooth, m_showLegend, m_showSequence}, m_middleControls, 5);
+    move({m_resetView, m_save, m_export}, m_lowerControls, 10);
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent* event)
@@ -447,6 +465,17 @@ void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16str
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
 {
     emit FieldsTyped({{TField::Edit1, re}, {TField::Edit2, im}});
+}
+
+void TPictureWindow::ApplyColours()
+{
+    const TPalette palette = AllPalettes[m_palette->currentIndex()];
+    const bool smooth = m_smooth->isChecked();
+    for (TPlanePanel* panel : {m_z, m_c}) {
+        panel->SetPalette(palette);
+        panel->SetSmooth(smooth);
+    }
+    for (TLegend* legend : {m_zLegend, m_cLegend}) legend->Set(palette, m_nmax->value(), smooth);
 }
 
 void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }

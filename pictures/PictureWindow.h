@@ -84,6 +84,8 @@ private:
     void ShowStart();
     void ShowStatus(const QString& text);
     void ShowSequence(bool shown);
+    /// The palette, smooth colouring and nmax into both panels and legends.
+    void ApplyColours();
     TPanelChoice PanelUnderMouse() const;
 
     const TWorkbench& m_workbench;
@@ -93,8 +95,10 @@ private:
     QCheckBox* m_periods = nullptr;
     QCheckBox* m_blackWhite = nullptr;
     QComboBox* m_palette = nullptr;
+    QCheckBox* m_smooth = nullptr;
     QCheckBox* m_showLegend = nullptr;
-    TLegend* m_legend = nullptr;
+    TLegend* m_zLegend = nullptr;  // under each plane
+    TLegend* m_cLegend = nullptr;
     QPushButton* m_resetView = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_export = nullptr;

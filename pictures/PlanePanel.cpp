@@ -141,6 +141,12 @@ void TPlanePanel::SetPalette(TPalette palette)
     update();
 }
 
+void TPlanePanel::SetSmooth(bool smooth)
+{
+    m_render->SetSmooth(smooth);
+    update();
+}
+
 void TPlanePanel::ResetView()
 {
     m_overview = true;

@@ -59,6 +59,8 @@ public:
     void SetCross(std::optional<TPoint> c);
     void SetColouring(TColouring colouring);
     void SetPalette(TPalette palette);
+    /// Colours by the step plus a fraction from the last modulus.
+    void SetSmooth(bool smooth);
     void ResetView();
 
     TPlane Plane() const { return m_plane; }

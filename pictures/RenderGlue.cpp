@@ -48,6 +48,7 @@ void TRenderGlue::Start(const TPictureRequest& request)
             TTileCopy copy{tile.Column, tile.Row, tile.Columns, tile.Rows, tile.Preview,
                            std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size), {}};
             if (tile.Periods) copy.Periods.assign(tile.Periods, tile.Periods + size);
+            if (tile.LastModuli) copy.LastModuli.assign(tile.LastModuli, tile.LastModuli + size);
             QMetaObject::invokeMethod(
                 this, [this, job, copy = std::move(copy)] { Deliver(job, copy); }, Qt::QueuedConnection);
         },

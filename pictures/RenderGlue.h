@@ -28,6 +28,7 @@ struct TTileCopy {
     bool Preview = false;
     std::vector<TOutcome> Outcomes;  // Rows x Columns, row by row
     std::vector<std::int32_t> Periods;  // the same, when the request asked for periods; else empty
+    std::vector<double> LastModuli;  // the same places' (exact tiles only; else empty)
 };
 
 class TRenderGlue : public QObject {

@@ -2,66 +2,15 @@
 // the view in the PNG's text chunk, and targets that cannot be written.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <csetjmp>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CliRun.h"
+#include "PngFile.h"
 
 namespace {
 
 using namespace orbitula::test;
-
-struct Png {
-    int columns = 0;
-    int rows = 0;
-    std::vector<std::uint8_t> rgb;
-    std::string key;
-    std::string text;
-    std::uint32_t At(int x, int y) const
-    {
-        const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * columns + x)];
-        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    }
-};
-
-// libpng's jumps land here, in a function without C++ objects.
-bool ReadInto(FILE* file, png_structp png, png_infop info, Png& out)
-{
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8) return false;
-    out.columns = static_cast<int>(png_get_image_width(png, info));
-    out.rows = static_cast<int>(png_get_image_height(png, info));
-    out.rgb.resize(3 * static_cast<std::size_t>(out.columns) * out.rows);
-    for (int y = 0; y < out.rows; ++y) png_read_row(png, &out.rgb[3 * static_cast<std::size_t>(y) * out.columns], nullptr);
-    png_read_end(png, info);
-    png_textp texts = nullptr;
-    int count = 0;
-    png_get_text(png, info, &texts, &count);
-    if (count == 1) {
-        out.key = texts[0].key;
-        out.text.assign(texts[0].text, texts[0].itxt_length ? texts[0].itxt_length : texts[0].text_length);
-    }
-    return true;
-}
-
-Png ReadPng(const fs::path& path)
-{
-    Png result;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return result;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!ReadInto(file, png, info, result)) result = Png{};
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return result;
-}
 
 // The JSON picture with "." as separator: no commas inside the texts.
 struct JsonPicture {
@@ -152,6 +101,45 @@ TEST(CliPng, StripsJoinIntoTheWholePicture)
     for (std::size_t y = 0; y < 3; ++y) {
         EXPECT_EQ(strip.steps[y], std::vector<std::string>(full.steps[12 + y].begin() + 40, full.steps[12 + y].end()));
     }
+}
+
+// --legend adds a band under the picture, and a strip carries its part of
+// the band when it ends at the last row, so strips still join into the whole.
+TEST(CliPng, TheLegendComesOnRequestAndWithTheLastStrip)
+{
+    const fs::path plain = TempPath("plain.png"), keyed = TempPath("keyed.png"), strip = TempPath("strip.png");
+    ASSERT_EQ(RunCli(With({"--format", "png", "--output", plain.string()})).status, 0);
+    ASSERT_EQ(RunCli(With({"--format", "png", "--legend", "--output", keyed.string()})).status, 0);
+    const Png without = ReadPng(plain), with = ReadPng(keyed);
+    ASSERT_EQ(without.rows, 30);
+    ASSERT_GT(with.rows, 30);
+    EXPECT_EQ(with.text, without.text + "legend: yes\n");
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 48; ++x) ASSERT_EQ(with.At(x, y), without.At(x, y)) << x << "," << y;
+    }
+
+    struct Case {
+        const char* rows;
+        const char* columns;
+        int top, left, height;
+    };
+    for (const Case c : {Case{"0:12", "0:48", 0, 0, 12}, Case{"12:30", "9:40", 12, 9, with.rows - 12}}) {
+        ASSERT_EQ(RunCli(With({"--format", "png", "--legend", "--rows", c.rows, "--columns", c.columns, "--output",
+                               strip.string(), "--replace"}))
+                      .status,
+                  0);
+        const Png part = ReadPng(strip);
+        ASSERT_EQ(part.rows, c.height) << c.rows;
+        for (int y = 0; y < part.rows; ++y) {
+            for (int x = 0; x < part.columns; ++x) {
+                ASSERT_EQ(part.At(x, y), with.At(c.left + x, c.top + y)) << c.rows << " pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(RunCli(With({"--legend"})).status, 2) << "no legend in the JSON";
+    fs::remove(plain);
+    fs::remove(keyed);
+    fs::remove(strip);
 }
 
 TEST(CliPng, TheViewTravelsInTheTextChunk)

@@ -1,9 +1,12 @@
 // "Bild exportieren..." on Qt's offscreen platform: a small export is written
-// whole, a long one cancels at once and leaves no file.
+// whole (one plane, or both side by side with the legend under them), a long
+// one cancels at once and leaves no file.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +45,18 @@ private slots:
         QVERIFY(dialog.StartTo(small));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 20000);
         QVERIFY(QFile::exists(small));
+        QCOMPARE(QImage(small).size(), QSize(60, 40));
+
+        dialog.findChild<QComboBox*>(QStringLiteral("ExportPlane"))->setCurrentIndex(2);
+        dialog.findChild<QCheckBox*>(QStringLiteral("ExportLegend"))->setChecked(true);
+        const QString both = folder.filePath(QStringLiteral("beide.png"));
+        QVERIFY(dialog.StartTo(both));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 20000);
+        const QImage joined(both);
+        QCOMPARE(joined.width(), 120);
+        QVERIFY2(joined.height() > 40, "the legend under the planes");
+        dialog.findChild<QComboBox*>(QStringLiteral("ExportPlane"))->setCurrentIndex(0);
+        dialog.findChild<QCheckBox*>(QStringLiteral("ExportLegend"))->setChecked(false);
 
         dialog.findChild<QSpinBox*>(QStringLiteral("ExportColumns"))->setValue(4000);
         dialog.findChild<QSpinBox*>(QStringLiteral("ExportRows"))->setValue(4000);
@@ -55,7 +70,8 @@ private slots:
         dialog.Cancel();
         QVERIFY(cancelling.elapsed() < 2000);
         QVERIFY(!dialog.Running());
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("klein.png")});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("beide.png"), QStringLiteral("klein.png")}));
     }
 };
 
