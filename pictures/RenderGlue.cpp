@@ -46,7 +46,7 @@ void TRenderGlue::Start(const TPictureRequest& request)
             // Copy, post, return.
             const std::size_t size = static_cast<std::size_t>(tile.Columns) * static_cast<std::size_t>(tile.Rows);
             TTileCopy copy{tile.Column, tile.Row, tile.Columns, tile.Rows, tile.Preview,
-                           std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size), {}};
+                           std::vector<TOutcome>(tile.Outcomes, tile.Outcomes + size), {}, {}};
             if (tile.Periods) copy.Periods.assign(tile.Periods, tile.Periods + size);
             if (tile.LastModuli) copy.LastModuli.assign(tile.LastModuli, tile.LastModuli + size);
             QMetaObject::invokeMethod(

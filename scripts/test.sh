@@ -61,7 +61,7 @@ suppressions="$PWD/fuzz/lsan-gui.supp"
  export LD_PRELOAD="$(g++ -print-file-name=liblsan.so)" \
         LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" &&
  for t in gui_tests list_actions_tests pictures_gui_tests session_window_tests sequence_view_tests \
-          export_dialog_tests; do
+          export_dialog_tests picture_colours_tests; do
      ./"$t" -silent || exit 1
  done)
 
