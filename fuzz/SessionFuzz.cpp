@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -16,10 +17,10 @@ using orbitula::fuzz::Fail;
 
 namespace {
 
-std::string Written(const TWorkbench& wb, const std::string& pictures)
+std::string Written(const TWorkbench& wb, const std::optional<TPictureState>& pictures)
 {
     std::ostringstream out;
-    WriteSession(out, wb, pictures);
+    WriteSession(out, wb, pictures ? &*pictures : nullptr);
     return out.str();
 }
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& e) {
         Fail((std::string("an exception other than TSessionError: ") + e.what()).c_str(), FromUtf8(text));
     }
-    const std::string pictures = session.Pictures;
+    const std::optional<TPictureState> pictures = session.Pictures;
     TWorkbench wb(400);
     wb.Restore(std::move(session.State));
     const TViewFields& view = wb.View();

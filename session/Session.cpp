@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "runtime/NumText.h"
+#include "session/HexBits.h"
+#include "session/PictureJson.h"
 
 namespace orbitula {
 
@@ -28,83 +30,7 @@ using TOrdered = nlohmann::ordered_json;
 
 [[noreturn]] void Fail(const std::string& reason) { throw TSessionError(reason); }
 
-// ---- values as hexadecimal bit patterns ---------------------------------------
-
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-void AppendHex(std::string& out, std::uint64_t bits, int digits)
-{
-    for (int i = digits - 1; i >= 0; --i) out += kHexDigits[(bits >> (4 * i)) & 0xF];
-}
-
-std::string DoubleHex(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    std::string s;
-    AppendHex(s, bits, 16);
-    return s;
-}
-
-// Sign and exponent (4 digits), then the 64-bit significand (16 digits).
-std::string ExtHex(Ext value)
-{
-    unsigned char raw[10];
-    std::memcpy(raw, &value, 10);
-    std::uint64_t significand;
-    std::memcpy(&significand, raw, 8);
-    const std::uint64_t top = raw[8] | (static_cast<std::uint64_t>(raw[9]) << 8);
-    std::string s;
-    AppendHex(s, top, 4);
-    AppendHex(s, significand, 16);
-    return s;
-}
-
-std::optional<std::uint64_t> ParseHex(std::string_view text)
-{
-    std::uint64_t bits = 0;
-    for (const char ch : text) {
-        int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return std::nullopt;
-        bits = bits << 4 | static_cast<std::uint64_t>(d);
-    }
-    return bits;
-}
-
-// Finite doubles only: the lists hold no others.
-std::optional<double> HexDouble(std::string_view text)
-{
-    if (text.size() != 16) return std::nullopt;
-    const auto bits = ParseHex(text);
-    if (!bits) return std::nullopt;
-    double value;
-    std::memcpy(&value, &*bits, 8);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// Finite extended values in canonical form (the integer bit set exactly for
-// normal numbers), as number texts give them.
-std::optional<Ext> HexExt(std::string_view text)
-{
-    if (text.size() != 20) return std::nullopt;
-    const auto top = ParseHex(text.substr(0, 4));
-    const auto significand = ParseHex(text.substr(4));
-    if (!top || !significand) return std::nullopt;
-    const std::uint64_t exponent = *top & 0x7FFF;
-    const bool integerBit = (*significand >> 63) != 0;
-    if (exponent == 0x7FFF || integerBit != (exponent != 0)) return std::nullopt;
-    unsigned char raw[16] = {};
-    std::memcpy(raw, &*significand, 8);
-    raw[8] = static_cast<unsigned char>(*top & 0xFF);
-    raw[9] = static_cast<unsigned char>(*top >> 8);
-    Ext value;
-    std::memcpy(&value, raw, sizeof value < 16 ? sizeof value : 16);
-    return value;
-}
 
 std::string ColourText(TColor colour)
 {
@@ -175,7 +101,7 @@ void AppendMember(std::string& out, const TSequenceStore& store, std::size_t n)
     out += "\"]";
 }
 
-TOrdered Header(const TWorkbench& wb, std::string_view pictures)
+TOrdered Header(const TWorkbench& wb, const TPictureState* pictures)
 {
     const TViewFields& v = wb.View();
     TOrdered root;
@@ -202,7 +128,7 @@ TOrdered Header(const TWorkbench& wb, std::string_view pictures)
         {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
                          {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
         {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}}};
-    if (!pictures.empty()) root["pictures"] = TOrdered::parse(pictures);
+    if (pictures) root["pictures"] = PictureJson(*pictures);
     return root;
 }
 
@@ -611,7 +537,7 @@ TSessionReader Parse(std::string_view text)
 
 }  // namespace
 
-void WriteSession(std::ostream& out, const TWorkbench& wb, std::string_view pictures)
+void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* pictures)
 {
     std::string head = Header(wb, pictures).dump(2);
     head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
@@ -695,10 +621,7 @@ TSession ReadSession(std::string_view text)
     s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
     s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
 
-    if (root.contains("pictures")) {
-        if (!root["pictures"].is_object()) Fail("\u201Epictures\u201C ist kein Objekt.");
-        session.Pictures = root["pictures"].dump();
-    }
+    if (root.contains("pictures")) session.Pictures = PictureStateOf(root["pictures"], fileSeparator);
 
     const json& lists = Member(root, "lists", "Sitzung");
     const json& members = Member(lists, "members", "lists");
@@ -711,7 +634,7 @@ TSession ReadSession(std::string_view text)
     return session;
 }
 
-void SaveSessionFile(const std::string& path, const TWorkbench& workbench, std::string_view pictures)
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures)
 {
     const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
     std::string temp = path + ".XXXXXX";
