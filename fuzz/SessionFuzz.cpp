@@ -1,6 +1,7 @@
-// Session files: any bytes are either refused with a TSessionError or read
-// into a state that a workbench takes over; written again and read back, that
-// state gives the very same file, and the lists keep their entries paired.
+// Session files, also inside PNG pictures: any bytes are either refused with a
+// TSessionError or read into a state that a workbench takes over; written
+// again and read back, that state gives the very same file, and the lists
+// keep their entries paired.
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "fuzz/FuzzInput.h"
 #include "runtime/NumText.h"
 #include "session/Session.h"
+#include "session/SessionPng.h"
 
 using namespace orbitula;
 using orbitula::fuzz::Fail;
@@ -29,9 +31,14 @@ std::string Written(const TWorkbench& wb, const std::optional<TPictureState>& pi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     SetDecimalSeparator(u',');
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string text(reinterpret_cast<const char*>(data), size);
     TSession session;
     try {
+        // A picture's bytes: its text chunk is the session.
+        if (IsPngStart(text)) {
+            std::istringstream png(text);
+            text = SessionTextOfPng(png);
+        }
         session = ReadSession(text);
     } catch (const TSessionError&) {
         return 0;

@@ -20,6 +20,7 @@
 #include "runtime/NumText.h"
 #include "session/HexBits.h"
 #include "session/PictureJson.h"
+#include "session/SessionPng.h"
 
 namespace orbitula {
 
@@ -498,6 +499,14 @@ private:
     std::size_t m_parts = 0;
 };
 
+bool IsPngFile(const std::string& path)
+{
+    char start[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(start, sizeof start);
+    return IsPngStart(std::string_view(start, static_cast<std::size_t>(in.gcount())));
+}
+
 std::string PositionText(std::size_t byte) { return " (bei Byte " + std::to_string(byte) + ")"; }
 
 void CheckFormat(const json& root)
@@ -676,6 +685,17 @@ TSession LoadSessionFile(const std::string& path)
     if (!std::filesystem::is_regular_file(status)) Fail(prefix + "Das ist keine gew\u00F6hnliche Datei.");
     const auto size = std::filesystem::file_size(path, error);
     if (error) Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    if (IsPngFile(path)) {
+        // A picture saved with its session: the text chunk is the file.
+        std::ifstream png(path, std::ios::binary);
+        try {
+            return ReadSession(SessionTextOfPng(png));
+        } catch (const TSessionError& e) {
+            Fail(prefix + e.what());
+        } catch (const std::bad_alloc&) {
+            Fail(prefix + "Der Speicher reicht nicht.");
+        }
+    }
     if (size > SessionSizeLimit) {
         Fail(prefix + "Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
              " MB; so gro\u00DF ist keine Sitzung.");
