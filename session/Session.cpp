@@ -282,9 +282,7 @@ public:
             // member as the z fields held it.
             const std::u16string reText = FormatReal(*re, shown);
             const std::u16string imText = FormatReal(*im, shown);
-            const bool current = shown == DecimalSeparator();
-            const TPoint value{ParseReal(current ? reText : FormatReal(*re)),
-                               ParseReal(current ? imText : FormatReal(*im))};
+            const TPoint value{ReadBackFormatted(*re), ReadBackFormatted(*im)};
             m_store.AppendTransfer({*re, *im}, value, shown);
             if (!SameText(member.Texts[0], SequenceEntry(n, reText, imText, *im < 0), shown, listed)) {
                 Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
