@@ -16,6 +16,7 @@
 #include "pictures/EscapeImage.h"
 #include "pictures/PanelOrbitCache.h"
 #include "pictures/PlaneView.h"
+#include "session/PictureState.h"
 
 namespace orbitula {
 
@@ -50,6 +51,12 @@ public:
     void SetColouring(TColouring colouring);
     void SetPalette(TPalette palette);
     void ResetView();
+    /// The part of the plane a session kept, for the panel's size: its centre,
+    /// and its pixel exactly where known (else its width spread over the
+    /// panel). One that cannot be shown leaves the overview.
+    void TakeView(const TPlaneState& state);
+    /// What TakeView takes back.
+    TPlaneState ViewState() const;
 
     TPlane Plane() const { return m_plane; }
     const TPlaneView& View() const { return m_view; }
