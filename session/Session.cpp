@@ -7,13 +7,18 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -252,7 +257,45 @@ public:
         return ToUtf8(made) == file;
     }
 
-    void Refuse() { Fail(Damaged(m_store.Size()) + " (keine Liste von Texten)."); }
+    ~TListReader()
+    {
+        if (!m_worker.joinable()) return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_worker.join();
+    }
+
+    // A member inside the list is no list: an earlier member's fault comes first.
+    void Refuse()
+    {
+        Finish();
+        Fail(Damaged(m_pushed) + " (keine Liste von Texten).");
+    }
+
+    // The parser's thread reads the members while a second one checks and
+    // stores them, a batch at a time, in their order.
+    void Push(TMember& member)
+    {
+        TMember& slot = m_filling[m_filled++];
+        for (std::size_t i = 0; i < member.Texts.size(); ++i) slot.Texts[i].swap(member.Texts[i]);
+        slot.Kinds = member.Kinds;
+        slot.Count = member.Count;
+        ++m_pushed;
+        if (m_filled == m_filling.size()) HandOver();
+    }
+
+    // Every member read so far stored, or the first one's fault thrown.
+    void Finish()
+    {
+        if (m_finished) return;
+        m_finished = true;
+        WaitForWorker();
+        for (std::size_t i = 0; i < m_filled; ++i) Add(m_filling[i]);
+        m_filled = 0;
+    }
 
     void Add(const TMember& member)
     {
@@ -303,6 +346,54 @@ public:
     std::size_t Size() const { return m_store.Size(); }
 
 private:
+    static constexpr std::size_t kBatch = 4096;
+
+    void WaitForWorker()
+    {
+        if (!m_worker.joinable()) return;
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_busy; });
+        if (m_error) {
+            m_finished = true;  // what follows the fault is never stored
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        }
+    }
+
+    void HandOver()
+    {
+        if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+        WaitForWorker();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_filling.swap(m_working);
+            m_workCount = m_filled;
+            m_busy = true;
+        }
+        m_filled = 0;
+        m_wake.notify_one();
+    }
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_busy || m_stop; });
+            if (!m_busy) return;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                for (std::size_t i = 0; i < m_workCount; ++i) Add(m_working[i]);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_error = error;
+            m_busy = false;
+            m_done.notify_one();
+            if (error) return;
+        }
+    }
+
     char16_t ListedSeparator(std::size_t n) const
     {
         char16_t separator = m_fileSeparator;
@@ -318,6 +409,20 @@ private:
     TSequenceStore::TFirst m_first;
     std::vector<TSeparatorRun> m_runs;
     TSequenceStore m_store;
+
+    std::vector<TMember> m_filling = std::vector<TMember>(kBatch);
+    std::vector<TMember> m_working = std::vector<TMember>(kBatch);
+    std::size_t m_filled = 0;
+    std::size_t m_workCount = 0;
+    std::size_t m_pushed = 0;
+    bool m_finished = false;
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::exception_ptr m_error;
 };
 
 std::optional<TSequenceStore::TFirst> FirstOf(const json& value)
@@ -355,7 +460,7 @@ std::vector<TSeparatorRun> RunsOf(const json& value)
 class TSessionReader : public nlohmann::json_sax<json> {
 public:
     json Root;
-    std::optional<TListReader> Lists;
+    std::unique_ptr<TListReader> Lists;
     std::size_t ErrorByte = 0;
     bool Failed = false;
 
@@ -368,7 +473,7 @@ public:
     {
         if (m_inMember) {
             if (m_parts < 4) {
-                m_member.Texts[m_parts] = value;
+                m_member.Texts[m_parts].swap(value);  // the lexer reuses the old buffer
                 m_member.Kinds[m_parts] = TMember::Text;
             }
             ++m_parts;
@@ -414,10 +519,13 @@ public:
         if (m_inMember) {
             m_inMember = false;
             m_member.Count = m_parts;
-            Lists->Add(m_member);
+            Lists->Push(m_member);
             return true;
         }
-        if (m_inMembers) m_inMembers = false;
+        if (m_inMembers) {
+            m_inMembers = false;
+            Lists->Finish();
+        }
         m_stack.pop_back();
         return true;
     }
@@ -485,7 +593,7 @@ private:
         if (!separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
         const auto first = FirstOf(lists.at("first"));
         if (!first) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
-        Lists.emplace(*separator, *first, RunsOf(lists.at("separators")));
+        Lists = std::make_unique<TListReader>(*separator, *first, RunsOf(lists.at("separators")));
         m_inMembers = true;
     }
 
@@ -528,14 +636,21 @@ TSessionReader Parse(std::string_view text)
     if (text.empty()) Fail("Die Datei ist leer.");
     TSessionReader reader;
     bool ok = false;
+    // Whatever stops the parser, a fault of a member read before it comes first.
+    const auto finishMembers = [&reader] {
+        if (reader.Lists) reader.Lists->Finish();
+    };
     try {
         ok = json::sax_parse(text.begin(), text.end(), &reader);
     } catch (const TSessionError&) {
+        finishMembers();
         throw;
     } catch (const json::exception&) {
+        finishMembers();
         Fail("Die Datei hat nicht die Form einer Orbitula-Sitzung.");
     }
     if (!ok || reader.Failed) {
+        finishMembers();
         if (reader.ErrorByte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
         Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(reader.ErrorByte) + ".");
     }

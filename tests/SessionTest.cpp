@@ -291,6 +291,46 @@ TEST(SessionBadFiles, NameTheFileAndTheReasonAndChangeNothing)
     std::filesystem::remove(path);
 }
 
+// Long lists are checked on a second thread while the parser reads on: the
+// fault reported is still the first one in the file.
+TEST(SessionBadFiles, LongListsReportTheFirstFault)
+{
+    SeparatorScope scope(u',');
+    TRun run;
+    run.wb.EditField(TField::Edit3, u"-0,5");
+    run.wb.EditField(TField::Edit4, u"0,3");
+    for (int i = 0; i < 10; ++i) run.wb.AutoGenerate();
+    ASSERT_EQ(run.wb.View().Lists.Size(), 10001u);
+    const std::string good = Saved(run.wb);
+    EXPECT_EQ(ReadSession(good).State.View.Lists.Size(), 10001u);
+    const auto damaged = [](std::string text, int n) { return Replace(text, "\"z" + std::to_string(n) + " = ", "\"z" + std::to_string(n) + " = 1"); };
+    const auto cut = [](const std::string& text, int n) { return text.substr(0, text.find("\"z" + std::to_string(n) + " = ")); };
+    const auto object = [](std::string text, int n) { return Replace(text, "[\"z" + std::to_string(n) + " = ", "{\"z\": 1}, [\"z" + std::to_string(n) + " = "); };
+    struct Case {
+        std::string Text;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {damaged(good, 5000), "z5000 ist besch\u00E4digt (der Eintrag"},
+        {damaged(good, 9000), "z9000 ist besch\u00E4digt (der Eintrag"},
+        {damaged(damaged(good, 9000), 100), "z100 ist besch\u00E4digt"},
+        {cut(good, 9500), "abgeschnitten"},
+        {cut(damaged(good, 5000), 9500), "z5000 ist besch\u00E4digt"},
+        {cut(damaged(good, 9000), 9500), "z9000 ist besch\u00E4digt"},
+        {object(good, 6000), "z6000 ist besch\u00E4digt (keine Liste"},
+        {object(damaged(good, 2000), 6000), "z2000 ist besch\u00E4digt (der Eintrag"},
+        {Replace(damaged(good, 4200), "\n    ]\n  }\n}", "\n    ]\n  }\n}}"), "z4200 ist besch\u00E4digt"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadSession(c.Text);
+            ADD_FAILURE() << c.Reason << ": read";
+        } catch (const TSessionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.Reason));
+        }
+    }
+}
+
 TEST(SessionPictures, AbsentPartsKeepDefaultsTextsChangedByHandWinAndBadValuesAreRefused)
 {
     SeparatorScope scope(u',');
