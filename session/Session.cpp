@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -346,13 +347,18 @@ public:
     std::size_t Size() const { return m_store.Size(); }
 
 private:
+    // Batches in flight: enough that the parser seldom waits for a worker
+    // the machine's other work holds up, few enough to stay at a few megabytes.
     static constexpr std::size_t kBatch = 4096;
+    static constexpr std::size_t kQueued = 8;
+
+    using TBatch = std::vector<TMember>;
 
     void WaitForWorker()
     {
         if (!m_worker.joinable()) return;
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return !m_busy; });
+        m_done.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_error; });
         if (m_error) {
             m_finished = true;  // what follows the fault is never stored
             std::rethrow_exception(std::exchange(m_error, nullptr));
@@ -362,12 +368,20 @@ private:
     void HandOver()
     {
         if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
-        WaitForWorker();
         {
-            const std::lock_guard lock(m_mutex);
-            m_filling.swap(m_working);
-            m_workCount = m_filled;
-            m_busy = true;
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [this] { return m_queue.size() < kQueued || m_error; });
+            if (m_error) {
+                m_finished = true;
+                std::rethrow_exception(std::exchange(m_error, nullptr));
+            }
+            m_queue.push_back(std::move(m_filling));
+            if (m_spare.empty()) {
+                m_filling = TBatch(kBatch);
+            } else {
+                m_filling = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
         }
         m_filled = 0;
         m_wake.notify_one();
@@ -377,18 +391,25 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_busy || m_stop; });
-            if (!m_busy) return;
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+            if (m_stop) return;  // the reader is given up
+            TBatch batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
             lock.unlock();
             std::exception_ptr error;
             try {
-                for (std::size_t i = 0; i < m_workCount; ++i) Add(m_working[i]);
+                for (TMember& member : batch) Add(member);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
-            m_error = error;
             m_busy = false;
+            m_spare.push_back(std::move(batch));
+            if (error) {
+                m_error = error;
+                m_queue.clear();
+            }
             m_done.notify_one();
             if (error) return;
         }
@@ -410,10 +431,10 @@ private:
     std::vector<TSeparatorRun> m_runs;
     TSequenceStore m_store;
 
-    std::vector<TMember> m_filling = std::vector<TMember>(kBatch);
-    std::vector<TMember> m_working = std::vector<TMember>(kBatch);
+    TBatch m_filling = TBatch(kBatch);
     std::size_t m_filled = 0;
-    std::size_t m_workCount = 0;
+    std::deque<TBatch> m_queue;
+    std::vector<TBatch> m_spare;
     std::size_t m_pushed = 0;
     bool m_finished = false;
     std::thread m_worker;
