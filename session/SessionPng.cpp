@@ -1,6 +1,7 @@
 #include "session/SessionPng.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 
@@ -23,6 +24,15 @@ void Read(png_structp png, png_bytep data, png_size_t length)
 }
 
 void Quiet(png_structp, png_const_charp) {}
+
+// Every block libpng asks for, at most what a session file may be: a chunk
+// that claims a larger length is refused before anything is read for it.
+png_voidp Allocate(png_structp, png_alloc_size_t size)
+{
+    return size <= SessionSizeLimit + (1u << 16) ? std::malloc(size) : nullptr;
+}
+
+void Release(png_structp, png_voidp block) { std::free(block); }
 
 // libpng reports its errors by longjmp; nothing here needs unwinding.
 bool ReadInfo(png_structp png, png_infop info, std::istream* in)
@@ -65,7 +75,7 @@ bool IsPngStart(std::string_view bytes)
 std::string SessionTextOfPng(std::istream& in)
 {
     TReadStruct s;
-    s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Quiet, &Quiet);
+    s.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, &Quiet, &Quiet, nullptr, &Allocate, &Release);
     if (s.Png) s.Info = png_create_info_struct(s.Png);
     if (!s.Info) throw TSessionError("Der Speicher reicht nicht.");
     if (!ReadInfo(s.Png, s.Info, &in)) {
