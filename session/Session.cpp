@@ -349,8 +349,8 @@ public:
 private:
     // Batches in flight: enough that the parser seldom waits for a worker
     // the machine's other work holds up, few enough to stay at a few megabytes.
-    static constexpr std::size_t kBatch = 4096;
-    static constexpr std::size_t kQueued = 8;
+    static constexpr std::size_t kBatch = 2048;
+    static constexpr std::size_t kQueued = 6;
 
     using TBatch = std::vector<TMember>;
 
