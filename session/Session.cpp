@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -230,6 +232,52 @@ struct TMember {
     std::size_t Count = 0;
 };
 
+// The same, its texts in a batch's one buffer.
+struct TMemberView {
+    std::array<std::string_view, 4> Texts;
+    std::array<TMember::TKind, 4> Kinds{};
+    std::size_t Count = 0;
+};
+
+// Members one after the other: their texts in one buffer, written and read in order.
+struct TBatch {
+    struct TPlace {
+        std::array<std::uint32_t, 4> Offset{};
+        std::array<std::uint32_t, 4> Length{};
+        std::array<TMember::TKind, 4> Kinds{};
+        std::uint8_t Count = 0;
+    };
+    std::string Text;
+    std::vector<TPlace> Members;
+
+    void Append(const TMember& member)
+    {
+        TPlace& place = Members.emplace_back();
+        place.Count = static_cast<std::uint8_t>(std::min<std::size_t>(member.Count, 5));
+        place.Kinds = member.Kinds;
+        for (std::size_t i = 0; i < 4 && i < member.Count; ++i) {
+            if (member.Kinds[i] != TMember::Text) continue;
+            place.Offset[i] = static_cast<std::uint32_t>(Text.size());
+            place.Length[i] = static_cast<std::uint32_t>(member.Texts[i].size());
+            Text += member.Texts[i];
+        }
+    }
+    TMemberView operator[](std::size_t n) const
+    {
+        const TPlace& place = Members[n];
+        TMemberView view;
+        view.Count = place.Count;
+        view.Kinds = place.Kinds;
+        for (std::size_t i = 0; i < 4; ++i) view.Texts[i] = std::string_view(Text).substr(place.Offset[i], place.Length[i]);
+        return view;
+    }
+    void Clear()
+    {
+        Text.clear();
+        Members.clear();
+    }
+};
+
 // Builds the store member by member while the parser runs, so that a list of
 // a million members never stands in memory as JSON values.
 class TListReader {
@@ -245,7 +293,7 @@ public:
     }
 
     // The file's text against the one the store writes, with the separator it was listed with.
-    static bool SameText(const std::string& file, std::u16string made, char16_t shown, char16_t listed)
+    static bool SameText(std::string_view file, std::u16string made, char16_t shown, char16_t listed)
     {
         made = Replaced(std::move(made), shown, listed);
         // The entries are ASCII but for " (sehr groß)": compared in place, converted only then.
@@ -278,14 +326,11 @@ public:
 
     // The parser's thread reads the members while a second one checks and
     // stores them, a batch at a time, in their order.
-    void Push(TMember& member)
+    void Push(const TMember& member)
     {
-        TMember& slot = m_filling[m_filled++];
-        for (std::size_t i = 0; i < member.Texts.size(); ++i) slot.Texts[i].swap(member.Texts[i]);
-        slot.Kinds = member.Kinds;
-        slot.Count = member.Count;
+        m_filling.Append(member);
         ++m_pushed;
-        if (m_filled == m_filling.size()) HandOver();
+        if (m_filling.Members.size() == kBatch) HandOver();
     }
 
     // Every member read so far stored, or the first one's fault thrown.
@@ -294,11 +339,11 @@ public:
         if (m_finished) return;
         m_finished = true;
         WaitForWorker();
-        for (std::size_t i = 0; i < m_filled; ++i) Add(m_filling[i]);
-        m_filled = 0;
+        for (std::size_t i = 0; i < m_filling.Members.size(); ++i) Add(m_filling[i]);
+        m_filling.Clear();
     }
 
-    void Add(const TMember& member)
+    void Add(const TMemberView& member)
     {
         const std::size_t n = m_store.Size();
         const bool initial = n == 0 && m_first == TSequenceStore::TFirst::Initial;
@@ -352,7 +397,6 @@ private:
     static constexpr std::size_t kBatch = 2048;
     static constexpr std::size_t kQueued = 6;
 
-    using TBatch = std::vector<TMember>;
 
     void WaitForWorker()
     {
@@ -377,13 +421,12 @@ private:
             }
             m_queue.push_back(std::move(m_filling));
             if (m_spare.empty()) {
-                m_filling = TBatch(kBatch);
+                m_filling = TBatch();
             } else {
                 m_filling = std::move(m_spare.back());
                 m_spare.pop_back();
             }
         }
-        m_filled = 0;
         m_wake.notify_one();
     }
 
@@ -399,12 +442,13 @@ private:
             lock.unlock();
             std::exception_ptr error;
             try {
-                for (TMember& member : batch) Add(member);
+                for (std::size_t i = 0; i < batch.Members.size(); ++i) Add(batch[i]);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
             m_busy = false;
+            batch.Clear();
             m_spare.push_back(std::move(batch));
             if (error) {
                 m_error = error;
@@ -431,8 +475,7 @@ private:
     std::vector<TSeparatorRun> m_runs;
     TSequenceStore m_store;
 
-    TBatch m_filling = TBatch(kBatch);
-    std::size_t m_filled = 0;
+    TBatch m_filling;
     std::deque<TBatch> m_queue;
     std::vector<TBatch> m_spare;
     std::size_t m_pushed = 0;
@@ -494,7 +537,7 @@ public:
     {
         if (m_inMember) {
             if (m_parts < 4) {
-                m_member.Texts[m_parts].swap(value);  // the lexer reuses the old buffer
+                m_member.Texts[m_parts] = value;
                 m_member.Kinds[m_parts] = TMember::Text;
             }
             ++m_parts;
