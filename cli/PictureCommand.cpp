@@ -47,7 +47,8 @@ const char* const PictureHelp =
     "      --periods (json only): also \"periods\", shaped as \"steps\": the period of the cycle\n"
     "      each inside pixel's sequence approaches, null where escaped, failing or not classified.\n"
     "      --session FILE: the formula, the lists' start (plane c) or c (plane z) of a saved\n"
-    "      session, unless given.\n";
+    "      session (or of a PNG saved with one), and the picture window's centre, width and\n"
+    "      nmax for that plane where the session has them, unless given.\n";
 
 namespace {
 
@@ -279,7 +280,9 @@ int RunPicture(Args& args, std::ostream& out)
     bool periods = false;
     bool legend = false;
     bool formulaGiven = false;
+    bool nmaxGiven = false;
     std::optional<std::string> sessionFile;
+    std::string sessionCenterRe, sessionCenterIm, sessionWidth;  // the texts the views below point into
 
     while (!args.AtEnd()) {
         const std::string_view option = args.Take("");
@@ -303,6 +306,7 @@ int RunPicture(Args& args, std::ostream& out)
             size = ParseSize(args.Take("--size needs COLSxROWS"));
         } else if (option == "--nmax") {
             request.Nmax = static_cast<int>(WholeNumber(args.Take("--nmax needs N"), 1, kMaxNmax, "--nmax"));
+            nmaxGiven = true;
         } else if (option == "--threads") {
             threads = static_cast<int>(WholeNumber(args.Take("--threads needs K"), 1, kMaxThreads, "--threads"));
         } else if (option == "--rows") {
@@ -360,6 +364,19 @@ int RunPicture(Args& args, std::ostream& out)
         if (request.Plane == TPlane::Z && !start.cRe) {
             start.cRe = state.View.Edit3;
             start.cIm = state.View.Edit4;
+        }
+        if (session.Pictures) {
+            const TPlaneState& plane = request.Plane == TPlane::C ? session.Pictures->C : session.Pictures->Z;
+            if (!nmaxGiven) request.Nmax = session.Pictures->Nmax;
+            if (!plane.Overview && !center) {
+                sessionCenterRe = ToUtf8(FormatReal(plane.Center.Re));
+                sessionCenterIm = ToUtf8(FormatReal(plane.Center.Im));
+                center = std::pair<std::string_view, std::string_view>{sessionCenterRe, sessionCenterIm};
+            }
+            if (!plane.Overview && !width) {
+                sessionWidth = ToUtf8(FormatReal(plane.Width));
+                width = sessionWidth;
+            }
         }
     }
     if (coloured && format != Format::Png) Bad("--palette and --inside colour a picture of --format png");

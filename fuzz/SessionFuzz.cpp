@@ -1,25 +1,28 @@
-// Session files: any bytes are either refused with a TSessionError or read
-// into a state that a workbench takes over; written again and read back, that
-// state gives the very same file, and the lists keep their entries paired.
+// Session files, also inside PNG pictures: any bytes are either refused with a
+// TSessionError or read into a state that a workbench takes over; written
+// again and read back, that state gives the very same file, and the lists
+// keep their entries paired.
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "fuzz/FuzzInput.h"
 #include "runtime/NumText.h"
 #include "session/Session.h"
+#include "session/SessionPng.h"
 
 using namespace orbitula;
 using orbitula::fuzz::Fail;
 
 namespace {
 
-std::string Written(const TWorkbench& wb, const std::string& pictures)
+std::string Written(const TWorkbench& wb, const std::optional<TPictureState>& pictures)
 {
     std::ostringstream out;
-    WriteSession(out, wb, pictures);
+    WriteSession(out, wb, pictures ? &*pictures : nullptr);
     return out.str();
 }
 
@@ -28,16 +31,21 @@ std::string Written(const TWorkbench& wb, const std::string& pictures)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     SetDecimalSeparator(u',');
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string text(reinterpret_cast<const char*>(data), size);
     TSession session;
     try {
+        // A picture's bytes: its text chunk is the session.
+        if (IsPngStart(text)) {
+            std::istringstream png(text);
+            text = SessionTextOfPng(png);
+        }
         session = ReadSession(text);
     } catch (const TSessionError&) {
         return 0;
     } catch (const std::exception& e) {
         Fail((std::string("an exception other than TSessionError: ") + e.what()).c_str(), FromUtf8(text));
     }
-    const std::string pictures = session.Pictures;
+    const std::optional<TPictureState> pictures = session.Pictures;
     TWorkbench wb(400);
     wb.Restore(std::move(session.State));
     const TViewFields& view = wb.View();

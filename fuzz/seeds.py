@@ -5,8 +5,8 @@ numtext and formula: every u"..." literal of the tests (the number texts and
 the formulas they use), behind the separator "," (and behind "." as well when
 it holds a "."), plus a few long texts no test spells out. script: the scripts
 of tests/cli. roundtrip: doubles near the choices FormatReal makes. session:
-the committed sessions, made with "orbitula-cli session save", kept as they
-are. Each file is named after the SHA-1 of its bytes, as libFuzzer names what it adds. Run again after the tests change; stale files are removed.
+the committed sessions, made with "orbitula-cli session save" (and one PNG
+that carries a session in its text chunk), kept as they are. Each file is named after the SHA-1 of its bytes, as libFuzzer names what it adds. Run again after the tests change; stale files are removed.
 """
 import hashlib
 import pathlib

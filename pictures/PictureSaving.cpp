@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "session/SessionPng.h"
+
 namespace orbitula {
 
 namespace {
@@ -14,7 +16,7 @@ const QString kSettingsName = QStringLiteral("Orbitula");
 
 }  // namespace
 
-QString SavePng(const QImage& image, const QString& path)
+QString SavePng(const QImage& image, const QString& path, const QString& session)
 {
     const QString where = QStringLiteral("\u201E%1\u201C").arg(QFileInfo(path).absoluteFilePath());
     QSaveFile file(path);
@@ -24,6 +26,8 @@ QString SavePng(const QImage& image, const QString& path)
             .arg(where);
     }
     QImageWriter writer(&file, "png");
+    // Qt compresses a long text, as iTXt where Latin-1 does not hold it.
+    if (!session.isEmpty()) writer.setText(QString::fromLatin1(SessionPngKey), session);
     if (!writer.write(image)) {
         file.cancelWriting();
         return QStringLiteral("Das Bild lie\u00DF sich nicht nach %1 schreiben.").arg(where);

@@ -81,6 +81,7 @@ TPictureWindow::TPictureWindow(const TWorkbench& workbench, QWidget* owner)
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Orbitula  - Bilder"));
     setFont(DesignFont(11, false));
+    setAcceptDrops(true);
     CreateControls();
 }
 
@@ -519,7 +520,7 @@ void TPictureWindow::ChooseAndSave(TPanelChoice choice)
 
 bool TPictureWindow::SaveTo(TPanelChoice choice, const QString& path)
 {
-    const QString failure = SavePng(PanelImage(choice), path);
+    const QString failure = SavePng(PanelImage(choice), path, QString::fromStdString(SessionText()));
     if (failure.isEmpty()) return true;
     QMessageBox box(QMessageBox::Warning, ApplicationTitle(), failure, QMessageBox::Ok, this);
     box.exec();

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QImage>
 #include <QWidget>
 
+#include "session/PictureState.h"
 #include "workbench/Workbench.h"
 
 class QBoxLayout;
@@ -55,6 +57,15 @@ public:
     /// Saves as PNG; a failure is reported in a message box and changes nothing.
     bool SaveTo(TPanelChoice choice, const QString& path);
 
+    /// The window's part of a session: open or not, its size, nmax, the
+    /// colours and each plane's view.
+    TPictureState SessionState() const;
+    /// Takes over a session's part: the controls, then (opened at its size,
+    /// or closed) the views.
+    void RestoreSession(const TPictureState& state, const QRect& keepVisible = QRect());
+    /// The workbench's and this window's session as a session file's text.
+    std::string SessionText() const;
+
     TPlanePanel& ZPlane() const { return *m_z; }
     TPlanePanel& CPlane() const { return *m_c; }
     TSequenceView& SequenceView() const { return *m_sequence; }
@@ -68,10 +79,14 @@ signals:
     void MemberClicked(std::int64_t member);
     /// The replay ("Schritt") stands at member n now, in the lists' numbering.
     void ReplayStepped(std::int64_t member);
+    /// A session file, or a picture that may carry one, was dropped on the window.
+    void SessionDropped(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();

@@ -1,5 +1,6 @@
 #include "pictures/PlanePanel.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QKeyEvent>
@@ -153,6 +154,24 @@ void TPlanePanel::ResetView()
     if (m_plane == TPlane::C && !m_overviewRect) m_overviewRect = CPlaneOverview(m_source.Formula, m_source.Re, m_source.Im);
     TryView(OverviewFor(width(), height()));
     m_render->Schedule();
+}
+
+void TPlanePanel::TakeView(const TPlaneState& state)
+{
+    const Ext pixel = state.Pixel > 0 ? state.Pixel : state.Width / std::max(1, width());
+    if (state.Overview || !Navigate(TPlaneView(state.Center, pixel, width(), height()))) ResetView();
+}
+
+TPlaneState TPlanePanel::ViewState() const
+{
+    TPlaneState state;
+    state.Overview = m_overview;
+    if (m_overview) return state;
+    state.Center = m_view.Centre();
+    state.Pixel = m_view.Pixel();
+    state.Columns = m_view.Columns();
+    state.Width = state.Pixel * state.Columns;
+    return state;
 }
 
 void TPlanePanel::Render()

@@ -18,6 +18,7 @@
 #include "pictures/OverviewFrame.h"
 #include "pictures/PanelOrbitCache.h"
 #include "pictures/PlaneView.h"
+#include "session/PictureState.h"
 
 namespace orbitula {
 
@@ -62,6 +63,12 @@ public:
     /// Colours by the step plus a fraction from the last modulus.
     void SetSmooth(bool smooth);
     void ResetView();
+    /// The part of the plane a session kept, for the panel's size: its centre,
+    /// and its pixel exactly where known (else its width spread over the
+    /// panel). One that cannot be shown leaves the overview.
+    void TakeView(const TPlaneState& state);
+    /// What TakeView takes back.
+    TPlaneState ViewState() const;
 
     TPlane Plane() const { return m_plane; }
     const TPlaneView& View() const { return m_view; }

@@ -414,6 +414,29 @@ std::u16string FormatReal(Ext value, char16_t separator)
     return LayOutDigits(negative, std::u16string_view(d, static_cast<std::size_t>(len)), e, separator);
 }
 
+Ext ReadBackFormatted(Ext value)
+{
+    const unsigned signExponent = SignExponentOf(value);
+    const std::uint64_t significand = SignificandOf(value);
+    const unsigned biased = signExponent & 0x7FFF;
+    if (biased == 0x7FFF || (biased != 0 && !(significand >> 63))) return ParseReal(FormatReal(value));
+    if (biased == 0) return 0;  // written "0"
+
+    // The text's mantissa N and scale, as ParseReal takes them apart: fixed
+    // notation without a fraction writes the digits' trailing zeros into N.
+    const TFifteenDigits d = FifteenDigits(value);
+    Ext magnitude;
+    if (d.Exponent >= 1 && d.Exponent <= 15 && d.Count <= d.Exponent) {
+        std::uint64_t n = d.Digits;
+        for (int k = d.Count; k < d.Exponent; ++k) n *= 10;
+        magnitude = static_cast<Ext>(n);
+    } else {
+        magnitude = ScaleByPowerOfTen(static_cast<Ext>(d.Digits), d.Exponent - d.Count);
+        if (std::isinf(magnitude)) return ParseReal(FormatReal(value));
+    }
+    return (signExponent & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
 std::u16string FormatInt(std::int32_t value)
 {
     char16_t buf[12];

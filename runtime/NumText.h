@@ -26,6 +26,9 @@ Ext ParseReal(std::u16string_view text);
 
 /// The general format with 15 significant digits; never fails.
 std::u16string FormatReal(Ext value);
+/// ParseReal(FormatReal(value)) to the bit, without the text: the same
+/// digits scaled by the same steps. Throws as ParseReal would.
+Ext ReadBackFormatted(Ext value);
 /// The same with a given decimal separator in place of the current one.
 std::u16string FormatReal(Ext value, char16_t separator);
 

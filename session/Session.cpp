@@ -3,21 +3,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "runtime/NumText.h"
+#include "session/HexBits.h"
+#include "session/PictureJson.h"
+#include "session/SessionPng.h"
 
 namespace orbitula {
 
@@ -28,83 +39,7 @@ using TOrdered = nlohmann::ordered_json;
 
 [[noreturn]] void Fail(const std::string& reason) { throw TSessionError(reason); }
 
-// ---- values as hexadecimal bit patterns ---------------------------------------
-
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-void AppendHex(std::string& out, std::uint64_t bits, int digits)
-{
-    for (int i = digits - 1; i >= 0; --i) out += kHexDigits[(bits >> (4 * i)) & 0xF];
-}
-
-std::string DoubleHex(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    std::string s;
-    AppendHex(s, bits, 16);
-    return s;
-}
-
-// Sign and exponent (4 digits), then the 64-bit significand (16 digits).
-std::string ExtHex(Ext value)
-{
-    unsigned char raw[10];
-    std::memcpy(raw, &value, 10);
-    std::uint64_t significand;
-    std::memcpy(&significand, raw, 8);
-    const std::uint64_t top = raw[8] | (static_cast<std::uint64_t>(raw[9]) << 8);
-    std::string s;
-    AppendHex(s, top, 4);
-    AppendHex(s, significand, 16);
-    return s;
-}
-
-std::optional<std::uint64_t> ParseHex(std::string_view text)
-{
-    std::uint64_t bits = 0;
-    for (const char ch : text) {
-        int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return std::nullopt;
-        bits = bits << 4 | static_cast<std::uint64_t>(d);
-    }
-    return bits;
-}
-
-// Finite doubles only: the lists hold no others.
-std::optional<double> HexDouble(std::string_view text)
-{
-    if (text.size() != 16) return std::nullopt;
-    const auto bits = ParseHex(text);
-    if (!bits) return std::nullopt;
-    double value;
-    std::memcpy(&value, &*bits, 8);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// Finite extended values in canonical form (the integer bit set exactly for
-// normal numbers), as number texts give them.
-std::optional<Ext> HexExt(std::string_view text)
-{
-    if (text.size() != 20) return std::nullopt;
-    const auto top = ParseHex(text.substr(0, 4));
-    const auto significand = ParseHex(text.substr(4));
-    if (!top || !significand) return std::nullopt;
-    const std::uint64_t exponent = *top & 0x7FFF;
-    const bool integerBit = (*significand >> 63) != 0;
-    if (exponent == 0x7FFF || integerBit != (exponent != 0)) return std::nullopt;
-    unsigned char raw[16] = {};
-    std::memcpy(raw, &*significand, 8);
-    raw[8] = static_cast<unsigned char>(*top & 0xFF);
-    raw[9] = static_cast<unsigned char>(*top >> 8);
-    Ext value;
-    std::memcpy(&value, raw, sizeof value < 16 ? sizeof value : 16);
-    return value;
-}
 
 std::string ColourText(TColor colour)
 {
@@ -175,7 +110,7 @@ void AppendMember(std::string& out, const TSequenceStore& store, std::size_t n)
     out += "\"]";
 }
 
-TOrdered Header(const TWorkbench& wb, std::string_view pictures)
+TOrdered Header(const TWorkbench& wb, const TPictureState* pictures)
 {
     const TViewFields& v = wb.View();
     TOrdered root;
@@ -202,7 +137,7 @@ TOrdered Header(const TWorkbench& wb, std::string_view pictures)
         {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
                          {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
         {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}}};
-    if (!pictures.empty()) root["pictures"] = TOrdered::parse(pictures);
+    if (pictures) root["pictures"] = PictureJson(*pictures);
     return root;
 }
 
@@ -297,6 +232,52 @@ struct TMember {
     std::size_t Count = 0;
 };
 
+// The same, its texts in a batch's one buffer.
+struct TMemberView {
+    std::array<std::string_view, 4> Texts;
+    std::array<TMember::TKind, 4> Kinds{};
+    std::size_t Count = 0;
+};
+
+// Members one after the other: their texts in one buffer, written and read in order.
+struct TBatch {
+    struct TPlace {
+        std::array<std::uint32_t, 4> Offset{};
+        std::array<std::uint32_t, 4> Length{};
+        std::array<TMember::TKind, 4> Kinds{};
+        std::uint8_t Count = 0;
+    };
+    std::string Text;
+    std::vector<TPlace> Members;
+
+    void Append(const TMember& member)
+    {
+        TPlace& place = Members.emplace_back();
+        place.Count = static_cast<std::uint8_t>(std::min<std::size_t>(member.Count, 5));
+        place.Kinds = member.Kinds;
+        for (std::size_t i = 0; i < 4 && i < member.Count; ++i) {
+            if (member.Kinds[i] != TMember::Text) continue;
+            place.Offset[i] = static_cast<std::uint32_t>(Text.size());
+            place.Length[i] = static_cast<std::uint32_t>(member.Texts[i].size());
+            Text += member.Texts[i];
+        }
+    }
+    TMemberView operator[](std::size_t n) const
+    {
+        const TPlace& place = Members[n];
+        TMemberView view;
+        view.Count = place.Count;
+        view.Kinds = place.Kinds;
+        for (std::size_t i = 0; i < 4; ++i) view.Texts[i] = std::string_view(Text).substr(place.Offset[i], place.Length[i]);
+        return view;
+    }
+    void Clear()
+    {
+        Text.clear();
+        Members.clear();
+    }
+};
+
 // Builds the store member by member while the parser runs, so that a list of
 // a million members never stands in memory as JSON values.
 class TListReader {
@@ -312,7 +293,7 @@ public:
     }
 
     // The file's text against the one the store writes, with the separator it was listed with.
-    static bool SameText(const std::string& file, std::u16string made, char16_t shown, char16_t listed)
+    static bool SameText(std::string_view file, std::u16string made, char16_t shown, char16_t listed)
     {
         made = Replaced(std::move(made), shown, listed);
         // The entries are ASCII but for " (sehr groß)": compared in place, converted only then.
@@ -325,9 +306,44 @@ public:
         return ToUtf8(made) == file;
     }
 
-    void Refuse() { Fail(Damaged(m_store.Size()) + " (keine Liste von Texten)."); }
+    ~TListReader()
+    {
+        if (!m_worker.joinable()) return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_worker.join();
+    }
 
-    void Add(const TMember& member)
+    // A member inside the list is no list: an earlier member's fault comes first.
+    void Refuse()
+    {
+        Finish();
+        Fail(Damaged(m_pushed) + " (keine Liste von Texten).");
+    }
+
+    // The parser's thread reads the members while a second one checks and
+    // stores them, a batch at a time, in their order.
+    void Push(const TMember& member)
+    {
+        m_filling.Append(member);
+        ++m_pushed;
+        if (m_filling.Members.size() == kBatch) HandOver();
+    }
+
+    // Every member read so far stored, or the first one's fault thrown.
+    void Finish()
+    {
+        if (m_finished) return;
+        m_finished = true;
+        WaitForWorker();
+        for (std::size_t i = 0; i < m_filling.Members.size(); ++i) Add(m_filling[i]);
+        m_filling.Clear();
+    }
+
+    void Add(const TMemberView& member)
     {
         const std::size_t n = m_store.Size();
         const bool initial = n == 0 && m_first == TSequenceStore::TFirst::Initial;
@@ -355,9 +371,7 @@ public:
             // member as the z fields held it.
             const std::u16string reText = FormatReal(*re, shown);
             const std::u16string imText = FormatReal(*im, shown);
-            const bool current = shown == DecimalSeparator();
-            const TPoint value{ParseReal(current ? reText : FormatReal(*re)),
-                               ParseReal(current ? imText : FormatReal(*im))};
+            const TPoint value{ReadBackFormatted(*re), ReadBackFormatted(*im)};
             m_store.AppendTransfer({*re, *im}, value, shown);
             if (!SameText(member.Texts[0], SequenceEntry(n, reText, imText, *im < 0), shown, listed)) {
                 Fail(Damaged(n) + " (der Eintrag passt nicht zu seinem Wert).");
@@ -378,6 +392,73 @@ public:
     std::size_t Size() const { return m_store.Size(); }
 
 private:
+    // Batches in flight: enough that the parser seldom waits for a worker
+    // the machine's other work holds up, few enough to stay at a few megabytes.
+    static constexpr std::size_t kBatch = 2048;
+    static constexpr std::size_t kQueued = 6;
+
+
+    void WaitForWorker()
+    {
+        if (!m_worker.joinable()) return;
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_error; });
+        if (m_error) {
+            m_finished = true;  // what follows the fault is never stored
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        }
+    }
+
+    void HandOver()
+    {
+        if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [this] { return m_queue.size() < kQueued || m_error; });
+            if (m_error) {
+                m_finished = true;
+                std::rethrow_exception(std::exchange(m_error, nullptr));
+            }
+            m_queue.push_back(std::move(m_filling));
+            if (m_spare.empty()) {
+                m_filling = TBatch();
+            } else {
+                m_filling = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+        }
+        m_wake.notify_one();
+    }
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stop; });
+            if (m_stop) return;  // the reader is given up
+            TBatch batch = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                for (std::size_t i = 0; i < batch.Members.size(); ++i) Add(batch[i]);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_busy = false;
+            batch.Clear();
+            m_spare.push_back(std::move(batch));
+            if (error) {
+                m_error = error;
+                m_queue.clear();
+            }
+            m_done.notify_one();
+            if (error) return;
+        }
+    }
+
     char16_t ListedSeparator(std::size_t n) const
     {
         char16_t separator = m_fileSeparator;
@@ -393,6 +474,19 @@ private:
     TSequenceStore::TFirst m_first;
     std::vector<TSeparatorRun> m_runs;
     TSequenceStore m_store;
+
+    TBatch m_filling;
+    std::deque<TBatch> m_queue;
+    std::vector<TBatch> m_spare;
+    std::size_t m_pushed = 0;
+    bool m_finished = false;
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::exception_ptr m_error;
 };
 
 std::optional<TSequenceStore::TFirst> FirstOf(const json& value)
@@ -430,7 +524,7 @@ std::vector<TSeparatorRun> RunsOf(const json& value)
 class TSessionReader : public nlohmann::json_sax<json> {
 public:
     json Root;
-    std::optional<TListReader> Lists;
+    std::unique_ptr<TListReader> Lists;
     std::size_t ErrorByte = 0;
     bool Failed = false;
 
@@ -489,10 +583,13 @@ public:
         if (m_inMember) {
             m_inMember = false;
             m_member.Count = m_parts;
-            Lists->Add(m_member);
+            Lists->Push(m_member);
             return true;
         }
-        if (m_inMembers) m_inMembers = false;
+        if (m_inMembers) {
+            m_inMembers = false;
+            Lists->Finish();
+        }
         m_stack.pop_back();
         return true;
     }
@@ -560,7 +657,7 @@ private:
         if (!separator) Fail("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
         const auto first = FirstOf(lists.at("first"));
         if (!first) Fail("\u201Elists.first\u201C nennt keine bekannte Art des ersten Glieds.");
-        Lists.emplace(*separator, *first, RunsOf(lists.at("separators")));
+        Lists = std::make_unique<TListReader>(*separator, *first, RunsOf(lists.at("separators")));
         m_inMembers = true;
     }
 
@@ -571,6 +668,14 @@ private:
     TMember m_member;
     std::size_t m_parts = 0;
 };
+
+bool IsPngFile(const std::string& path)
+{
+    char start[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(start, sizeof start);
+    return IsPngStart(std::string_view(start, static_cast<std::size_t>(in.gcount())));
+}
 
 std::string PositionText(std::size_t byte) { return " (bei Byte " + std::to_string(byte) + ")"; }
 
@@ -595,14 +700,21 @@ TSessionReader Parse(std::string_view text)
     if (text.empty()) Fail("Die Datei ist leer.");
     TSessionReader reader;
     bool ok = false;
+    // Whatever stops the parser, a fault of a member read before it comes first.
+    const auto finishMembers = [&reader] {
+        if (reader.Lists) reader.Lists->Finish();
+    };
     try {
         ok = json::sax_parse(text.begin(), text.end(), &reader);
     } catch (const TSessionError&) {
+        finishMembers();
         throw;
     } catch (const json::exception&) {
+        finishMembers();
         Fail("Die Datei hat nicht die Form einer Orbitula-Sitzung.");
     }
     if (!ok || reader.Failed) {
+        finishMembers();
         if (reader.ErrorByte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
         Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(reader.ErrorByte) + ".");
     }
@@ -611,7 +723,7 @@ TSessionReader Parse(std::string_view text)
 
 }  // namespace
 
-void WriteSession(std::ostream& out, const TWorkbench& wb, std::string_view pictures)
+void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* pictures)
 {
     std::string head = Header(wb, pictures).dump(2);
     head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
@@ -695,10 +807,7 @@ TSession ReadSession(std::string_view text)
     s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
     s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
 
-    if (root.contains("pictures")) {
-        if (!root["pictures"].is_object()) Fail("\u201Epictures\u201C ist kein Objekt.");
-        session.Pictures = root["pictures"].dump();
-    }
+    if (root.contains("pictures")) session.Pictures = PictureStateOf(root["pictures"], fileSeparator);
 
     const json& lists = Member(root, "lists", "Sitzung");
     const json& members = Member(lists, "members", "lists");
@@ -711,7 +820,7 @@ TSession ReadSession(std::string_view text)
     return session;
 }
 
-void SaveSessionFile(const std::string& path, const TWorkbench& workbench, std::string_view pictures)
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures)
 {
     const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
     std::string temp = path + ".XXXXXX";
@@ -753,6 +862,17 @@ TSession LoadSessionFile(const std::string& path)
     if (!std::filesystem::is_regular_file(status)) Fail(prefix + "Das ist keine gew\u00F6hnliche Datei.");
     const auto size = std::filesystem::file_size(path, error);
     if (error) Fail(prefix + "Die Datei kann nicht gelesen werden.");
+    if (IsPngFile(path)) {
+        // A picture saved with its session: the text chunk is the file.
+        std::ifstream png(path, std::ios::binary);
+        try {
+            return ReadSession(SessionTextOfPng(png));
+        } catch (const TSessionError& e) {
+            Fail(prefix + e.what());
+        } catch (const std::bad_alloc&) {
+            Fail(prefix + "Der Speicher reicht nicht.");
+        }
+    }
     if (size > SessionSizeLimit) {
         Fail(prefix + "Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
              " MB; so gro\u00DF ist keine Sitzung.");

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "session/PictureState.h"
 #include "workbench/SessionState.h"
 
 namespace orbitula {
@@ -34,12 +36,12 @@ public:
 
 struct TSession {
     TSessionState State;
-    /// The picture window's part, a JSON object as text; empty when the file has none.
-    std::string Pictures;
+    /// The picture window's part; none when the file has none.
+    std::optional<TPictureState> Pictures;
 };
 
-/// Writes the workbench's session. pictures: a JSON object or empty.
-void WriteSession(std::ostream& out, const TWorkbench& workbench, std::string_view pictures = {});
+/// Writes the workbench's session, with the picture window's part if given.
+void WriteSession(std::ostream& out, const TWorkbench& workbench, const TPictureState* pictures = nullptr);
 
 /// Reads a whole session from its text, checked throughout before anything
 /// is returned. Throws TSessionError with the reason.
@@ -47,7 +49,7 @@ TSession ReadSession(std::string_view text);
 
 /// The same for files: written to a temporary file beside the target, then
 /// renamed over it; read only up to SessionSizeLimit. The messages name the file.
-void SaveSessionFile(const std::string& path, const TWorkbench& workbench, std::string_view pictures = {});
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures = nullptr);
 TSession LoadSessionFile(const std::string& path);
 
 }  // namespace orbitula

@@ -257,6 +257,17 @@ TEST(CliSession, PictureOfASession)
         EXPECT_EQ(a.status, 0);
         EXPECT_EQ(a.out, RunCli(spelled).out);
     }
+    // The picture window's view of the plane, where the session keeps one.
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("\"lists\""), 7,
+                     "\"pictures\": {\"nmax\": 77, \"c\": {\"center\": [\"-0,75\", \"0,1\"], \"width\": \"0,02\"}}, \"lists\"");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    EXPECT_EQ(RunCli({"--separator", ",", "picture", "--size", "5x3", "--session", file.string()}).out,
+              RunCli({"--separator", ",", "picture", "--size", "5x3", "--formula", "z^3+c", "--z", "0,1", "0",
+                      "--center", "-0,75", "0,1", "--width", "0,02", "--nmax", "77"}).out);
     const CliRun bad = RunCli({"picture", "--session", (file.string() + ".none")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("{\"error\":"), std::string::npos);

@@ -521,6 +521,34 @@ TEST(FormatReal, ReadsBackToTheSameText)
     }
 }
 
+// The shortcut that skips the text agrees with writing and reading it, bit for
+// bit, over every layout FormatReal chooses and the extended range's ends.
+TEST(ReadBackFormatted, IsParseRealOfFormatReal)
+{
+    SeparatorScope scope(u',');
+    std::vector<Ext> values = {0.0L, -0.0L, 1e14L, 123000.0L, 1e15L, 999999999999999.9L, 1e-4L, 9.99999999999999e-5L,
+                               0.1L, 2.0L / 3, DBL_MAX, DBL_MIN, 5e-324L, LDBL_MAX, -LDBL_MAX, LDBL_MIN,
+                               LDBL_MIN / 4, 4.4e22L, -1.25L};
+    for (int k = -4950; k <= 4950; k += 7) values.push_back(ScaleByPowerOfTen(1, k) * (k % 2 ? -1 : 1));
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        double d;
+        const std::uint64_t bits = random();
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) values.push_back(d);
+        values.push_back(std::ldexp(static_cast<Ext>(bits >> 11) + 0.5L, static_cast<int>(random() % 32000) - 16000));
+    }
+    for (const Ext x : values) {
+        std::optional<Ext> viaText;
+        try {
+            viaText = ParseReal(FormatReal(x));
+        } catch (const ConversionError&) {
+        }
+        if (viaText) ASSERT_EQ(BitsOf(ReadBackFormatted(x)), BitsOf(*viaText)) << U8(FormatReal(x));
+        else ASSERT_THROW(ReadBackFormatted(x), ConversionError) << U8(FormatReal(x));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // FormatInt
 

@@ -50,7 +50,7 @@ std::string Snapshot(const TWorkbench& wb)
     return s.str();
 }
 
-std::string Saved(const TWorkbench& wb, std::string_view pictures = {})
+std::string Saved(const TWorkbench& wb, const TPictureState* pictures = nullptr)
 {
     std::ostringstream out;
     WriteSession(out, wb, pictures);
@@ -120,6 +120,24 @@ void Step(TRun& run, std::mt19937& rng)
     }
 }
 
+// A zoomed z-plane whose values need every bit, the c-plane at its overview.
+TPictureState Zoomed()
+{
+    TPictureState p;
+    p.Open = true;
+    p.Nmax = 250;
+    p.Palette = "safe";
+    p.BlackWhite = true;
+    p.WindowWidth = 812;
+    p.WindowHeight = 530;
+    p.Z.Overview = false;
+    p.Z.Center = {-0.7436438870371587L / 3, 0.1318259042053620L / 7};
+    p.Z.Pixel = 1e-9L / 3;
+    p.Z.Columns = 387;
+    p.Z.Width = p.Z.Pixel * p.Z.Columns;
+    return p;
+}
+
 class SessionRoundTrip : public testing::TestWithParam<char16_t> {};
 
 TEST_P(SessionRoundTrip, OpenedAnywhereGoesOnAsTheOriginal)
@@ -132,13 +150,14 @@ TEST_P(SessionRoundTrip, OpenedAnywhereGoesOnAsTheOriginal)
         std::mt19937 rng(seed * 7919u);
         for (int i = 0; i < before; ++i) Step(original, rng);
 
-        const std::string text = Saved(original.wb, R"({"open":true})");
+        const TPictureState pictures = Zoomed();
+        const std::string text = Saved(original.wb, &pictures);
         TSession session = ReadSession(text);
-        EXPECT_EQ(session.Pictures, R"({"open":true})");
+        EXPECT_TRUE(session.Pictures == pictures);
         TRun opened;
         opened.wb.Restore(std::move(session.State));
         ASSERT_EQ(Snapshot(opened.wb), Snapshot(original.wb)) << "seed " << seed << ", after " << before;
-        ASSERT_EQ(Saved(opened.wb, R"({"open":true})"), text) << "seed " << seed;
+        ASSERT_EQ(Saved(opened.wb, &pictures), text) << "seed " << seed;
 
         std::mt19937 rngOpened = rng;
         original.notices.clear();
@@ -270,6 +289,101 @@ TEST(SessionBadFiles, NameTheFileAndTheReasonAndChangeNothing)
         EXPECT_EQ(Snapshot(target.wb), before) << c.Name;
     }
     std::filesystem::remove(path);
+}
+
+// Long lists are checked on a second thread while the parser reads on: the
+// fault reported is still the first one in the file.
+TEST(SessionBadFiles, LongListsReportTheFirstFault)
+{
+    SeparatorScope scope(u',');
+    TRun run;
+    run.wb.EditField(TField::Edit3, u"-0,5");
+    run.wb.EditField(TField::Edit4, u"0,3");
+    for (int i = 0; i < 10; ++i) run.wb.AutoGenerate();
+    ASSERT_EQ(run.wb.View().Lists.Size(), 10001u);
+    const std::string good = Saved(run.wb);
+    EXPECT_EQ(ReadSession(good).State.View.Lists.Size(), 10001u);
+    const auto damaged = [](std::string text, int n) { return Replace(text, "\"z" + std::to_string(n) + " = ", "\"z" + std::to_string(n) + " = 1"); };
+    const auto cut = [](const std::string& text, int n) { return text.substr(0, text.find("\"z" + std::to_string(n) + " = ")); };
+    const auto object = [](std::string text, int n) { return Replace(text, "[\"z" + std::to_string(n) + " = ", "{\"z\": 1}, [\"z" + std::to_string(n) + " = "); };
+    struct Case {
+        std::string Text;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {damaged(good, 5000), "z5000 ist besch\u00E4digt (der Eintrag"},
+        {damaged(good, 9000), "z9000 ist besch\u00E4digt (der Eintrag"},
+        {damaged(damaged(good, 9000), 100), "z100 ist besch\u00E4digt"},
+        {cut(good, 9500), "abgeschnitten"},
+        {cut(damaged(good, 5000), 9500), "z5000 ist besch\u00E4digt"},
+        {cut(damaged(good, 9000), 9500), "z9000 ist besch\u00E4digt"},
+        {object(good, 6000), "z6000 ist besch\u00E4digt (keine Liste"},
+        {object(damaged(good, 2000), 6000), "z2000 ist besch\u00E4digt (der Eintrag"},
+        {Replace(damaged(good, 4200), "\n    ]\n  }\n}", "\n    ]\n  }\n}}"), "z4200 ist besch\u00E4digt"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadSession(c.Text);
+            ADD_FAILURE() << c.Reason << ": read";
+        } catch (const TSessionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.Reason));
+        }
+    }
+}
+
+TEST(SessionPictures, AbsentPartsKeepDefaultsTextsChangedByHandWinAndBadValuesAreRefused)
+{
+    SeparatorScope scope(u',');
+    TRun run;
+    const TPictureState zoomed = Zoomed();
+    const std::string good = Saved(run.wb, &zoomed);
+    const std::string plain = Saved(run.wb);
+    EXPECT_FALSE(ReadSession(plain).Pictures.has_value());
+    const auto with = [&](std::string_view pictures) {
+        return Replace(plain, "\"lists\"", "\"pictures\": " + std::string(pictures) + ", \"lists\"");
+    };
+
+    const TPictureState defaults = *ReadSession(with(R"({"nmax": 50, "kommt-noch": [1]})")).Pictures;
+    EXPECT_EQ(defaults.Nmax, 50);
+    EXPECT_TRUE(defaults.Z.Overview && defaults.C.Overview && !defaults.Open && defaults.Palette == "classic");
+
+    const TPlaneState typed =
+        ReadSession(with(R"({"c": {"center": ["-0,75", "0,1"], "width": "0,5"}})")).Pictures->C;
+    EXPECT_FALSE(typed.Overview);
+    EXPECT_EQ(BitsOf(typed.Center.Re), BitsOf(ParseReal(u"-0,75")));
+    EXPECT_EQ(BitsOf(typed.Width), BitsOf(ParseReal(u"0,5")));
+    EXPECT_EQ(typed.Pixel, 0);
+
+    const std::string widthText = U8(FormatReal(zoomed.Z.Width));
+    const TPlaneState edited = ReadSession(Replace(good, "\"" + widthText + "\"", "\"1E-6\"")).Pictures->Z;
+    EXPECT_EQ(BitsOf(edited.Width), BitsOf(ParseReal(u"1E-6")));
+    EXPECT_EQ(BitsOf(edited.Center.Re), BitsOf(zoomed.Z.Center.Re));
+    EXPECT_EQ(edited.Pixel, 0);
+
+    struct Case {
+        std::string Text;
+        std::string Reason;
+    };
+    const std::vector<Case> bad = {
+        {Replace(good, "\"nmax\": 250", "\"nmax\": 0"), "\u201Epictures.nmax\u201C ist keine ganze Zahl"},
+        {Replace(good, "\"safe\"", "\"regenbogen\""), "keine bekannte Palette"},
+        {Replace(good, "\"open\": true", "\"open\": \"ja\""), "\u201Epictures.open\u201C ist weder"},
+        {Replace(good, widthText, "-1"), "\u201Epictures.z.width\u201C ist nicht gr\u00F6\u00DFer als 0"},
+        {Replace(good, widthText, "breit"), "\u201Epictures.z.width\u201C ist keine Zahl"},
+        {Replace(good, "\"columns\": 387", "\"columns\": 0"), "pictures.z.exact.columns"},
+        {Replace(good, "\"pixel\": \"", "\"pixel\": \"x"), "pictures.z.exact.pixel"},
+        {with(R"({"z": {"center": ["1"], "width": "1"}})"), "\u201Epictures.z.center\u201C ist kein Paar"},
+        {with(R"({"size": [800]})"), "pictures.size"},
+        {with("[]"), "\u201Epictures\u201C ist kein Objekt"},
+    };
+    for (const Case& c : bad) {
+        try {
+            ReadSession(c.Text);
+            ADD_FAILURE() << c.Reason << ": read";
+        } catch (const TSessionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.Reason));
+        }
+    }
 }
 
 TEST(SessionFiles, SavedBesideAndRenamedAndTooLargeOnesRefused)

@@ -318,14 +318,24 @@ void TForm2::ButzClick(const TKeypadKey& key)
 
 void TForm2::Bilder1Click()
 {
-    if (!m_pictures) {
-        m_pictures = new TPictureWindow(*m_workbench, this);
-        connect(m_pictures, &TPictureWindow::FieldsTyped, this, &TForm2::TypeIntoFields);
-        LinkLists(*m_pictures, *ListBox1);
-    }
+    CreatePictures();
+    m_pictures->Open(ListsOnScreen());
+}
+
+void TForm2::CreatePictures()
+{
+    if (m_pictures) return;
+    m_pictures = new TPictureWindow(*m_workbench, this);
+    connect(m_pictures, &TPictureWindow::FieldsTyped, this, &TForm2::TypeIntoFields);
+    connect(m_pictures, &TPictureWindow::SessionDropped, this, &TForm2::OpenSession);
+    LinkLists(*m_pictures, *ListBox1);
+}
+
+QRect TForm2::ListsOnScreen() const
+{
     // The lists and the banner stay in sight, also where they are still to appear.
     const QRect lists = Panel1->geometry().united(ListBox2->geometry()).united(Panel3->geometry());
-    m_pictures->Open(lists.translated(m_client->mapToGlobal(QPoint(0, 0))));
+    return lists.translated(m_client->mapToGlobal(QPoint(0, 0)));
 }
 
 QLineEdit* TForm2::NumberField(TField field) const

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QUrl>
 
+#include "session/PictureState.h"
 #include "workbench/Workbench.h"
 
 class QAction;
@@ -82,6 +83,10 @@ public:
     /// Takes over a session read whole and checked: the controls and lists
     /// show exactly its view.
     void RestoreSession(TSessionState&& state);
+    /// The picture window's part of a session (the defaults while it was never opened).
+    TPictureState PictureSession() const;
+    /// Takes over the picture window's part: opens it with those views, or closes it.
+    void RestorePictures(const TPictureState& state);
 
     /// "Rechenweg": how z(row+1) comes from the member in that row of the
     /// lists, or how "1. Rechne" computes from the fields; in a window of its own.
@@ -95,6 +100,9 @@ protected:
 
 private:
     QLineEdit* NumberField(TField field) const;
+    void CreatePictures();
+    /// Where the lists and the banner are on the screen, also before they show.
+    QRect ListsOnScreen() const;
     void CreateControls();
     void DescribeForScreenReaders();
     void OfferPaths();

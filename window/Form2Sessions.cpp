@@ -1,29 +1,17 @@
-// TForm2's part in sessions: taking one over, and files dropped on the window.
+// TForm2's part in sessions: taking one over, the picture window's part, and
+// files dropped on the window.
 #include <utility>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 
+#include "pictures/PictureWindow.h"
+#include "qtkit/DroppedSession.h"
 #include "window/Form2.h"
 #include "window/SessionMenu.h"
 #include "workbench/SessionState.h"
 
 namespace orbitula {
-
-namespace {
-
-// The one local session file among the dropped things, or empty.
-QString DroppedSession(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
-    const QUrl& url = data->urls().constFirst();
-    if (!url.isLocalFile() || !TSessionMenu::IsSessionFile(url.toLocalFile())) return {};
-    return url.toLocalFile();
-}
-
-}  // namespace
 
 bool TForm2::OpenSession(const QString& path) { return m_sessions->Open(path); }
 
@@ -32,14 +20,27 @@ void TForm2::RestoreSession(TSessionState&& state)
     Guarded([&] { m_workbench->Restore(std::move(state)); });
 }
 
+TPictureState TForm2::PictureSession() const
+{
+    return m_pictures ? m_pictures->SessionState() : TPictureState{};
+}
+
+void TForm2::RestorePictures(const TPictureState& state)
+{
+    // A window never opened already has the defaults.
+    if (!m_pictures && state == TPictureState{}) return;
+    CreatePictures();
+    m_pictures->RestoreSession(state, ListsOnScreen());
+}
+
 void TForm2::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DroppedSession(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DroppedSessionFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm2::dropEvent(QDropEvent* event)
 {
-    const QString path = DroppedSession(event->mimeData());
+    const QString path = DroppedSessionFile(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     OpenSession(path);

@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include "qtkit/AppFrame.h"
+#include "qtkit/DroppedSession.h"
 #include "session/Session.h"
 #include "window/Form2.h"
 
@@ -54,16 +55,15 @@ TSessionMenu::TSessionMenu(TForm2* form, QMenuBar* bar)
     FillRecent();
 }
 
-bool TSessionMenu::IsSessionFile(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".orbitula"), Qt::CaseInsensitive);
-}
+bool TSessionMenu::IsSessionFile(const QString& path) { return IsSessionFileName(path); }
 
 QStringList TSessionMenu::RecentFiles() { return Settings().value(kRecentKey).toStringList(); }
 
 void TSessionMenu::Remember(const QString& path)
 {
-    m_path = path;
+    // "Speichern" writes session files only, never over a picture: opened
+    // from one, the session is yet to be named.
+    m_path = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? QString() : path;
     QStringList files = RecentFiles();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     files.removeAll(absolute);
@@ -100,6 +100,7 @@ bool TSessionMenu::Open(const QString& path)
         return false;
     }
     m_form->RestoreSession(std::move(session.State));
+    if (session.Pictures) m_form->RestorePictures(*session.Pictures);
     Remember(path);
     return true;
 }
@@ -107,7 +108,8 @@ bool TSessionMenu::Open(const QString& path)
 bool TSessionMenu::SaveTo(const QString& path)
 {
     try {
-        SaveSessionFile(LocalPath(path), m_form->Workbench());
+        const TPictureState pictures = m_form->PictureSession();
+        SaveSessionFile(LocalPath(path), m_form->Workbench(), &pictures);
     } catch (const std::exception& e) {
         Warn(QString::fromStdString(e.what()));
         return false;
@@ -121,8 +123,11 @@ void TSessionMenu::OpenClick()
     QFileDialog dialog(m_form, QStringLiteral("Sitzung \u00F6ffnen"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kFilter, QStringLiteral("Alle Dateien (*)")});
-    dialog.setDirectory(m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath());
+    dialog.setNameFilters({QStringLiteral("Orbitula-Sitzungen und Bilder mit Sitzung (*.orbitula *.png)"), kFilter,
+                           QStringLiteral("Alle Dateien (*)")});
+    const QStringList recent = RecentFiles();
+    const QString last = !m_path.isEmpty() ? m_path : recent.value(0);
+    dialog.setDirectory(last.isEmpty() ? QDir::homePath() : QFileInfo(last).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     Open(dialog.selectedFiles().constFirst());
 }

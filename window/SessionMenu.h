@@ -30,7 +30,7 @@ public:
     void SaveClick();
     void SaveAsClick();
 
-    /// Whether a dropped or named file is one to open as a session.
+    /// Whether a dropped or named file is one to open as a session (a picture may carry one).
     static bool IsSessionFile(const QString& path);
     /// The last files opened or saved, newest first.
     static QStringList RecentFiles();

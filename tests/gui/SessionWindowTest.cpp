@@ -22,8 +22,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QSpinBox>
+#include <QWheelEvent>
+#include <fstream>
 
+#include "pictures/PictureSaving.h"
+#include "pictures/PictureWindow.h"
+#include "pictures/PlanePanel.h"
 #include "session/Session.h"
+#include "session/SessionPng.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
 #include "window/Form2.h"
@@ -169,6 +179,111 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("abgeschnitten")), qPrintable(message));
         QCOMPARE(Shown(), before);
+    }
+
+    // A zoomed z-plane, a panned c-plane, nmax, palette and black/white: the
+    // picture window's part goes into the session and comes back exactly.
+    TPictureWindow* ExplorePictures()
+    {
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        TPictureWindow* window = form->Pictures();
+        if (!window || !QTest::qWaitForWindowExposed(window)) return nullptr;
+        window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(321);
+        window->findChild<QComboBox*>(QStringLiteral("Palette"))->setCurrentIndex(2);
+        window->findChild<QCheckBox*>(QStringLiteral("BlackWhite"))->setChecked(true);
+        const QPointF at(101.5, 77.5);
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, window->ZPlane().mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&window->ZPlane(), &wheel);
+        }
+        QTest::mousePress(&window->CPlane(), Qt::LeftButton, {}, QPoint(90, 90));
+        QTest::mouseMove(&window->CPlane(), QPoint(130, 70));
+        QTest::mouseRelease(&window->CPlane(), Qt::LeftButton, {}, QPoint(130, 70));
+        return window;
+    }
+
+    void PictureWindowsPartComesBackExactly()
+    {
+        QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+        TPictureWindow* window = ExplorePictures();
+        QVERIFY(window);
+        const TPictureState saved = window->SessionState();
+        QVERIFY(saved.Open && !saved.Z.Overview && !saved.C.Overview && saved.Nmax == 321 && saved.BlackWhite);
+        QVERIFY(form->Sessions()->SaveTo(Path("p.orbitula")));
+
+        window->findChild<QPushButton*>(QStringLiteral("ResetView"))->click();
+        window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(1000);
+        window->close();
+        QVERIFY(form->OpenSession(Path("p.orbitula")));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->SessionState() == saved);
+        QCOMPARE(window->ZPlane().Source().Nmax, 321);
+
+        // Closed in the session: opening it closes the window.
+        window->close();
+        QVERIFY(form->Sessions()->SaveTo(Path("closed.orbitula")));
+        window->show();
+        QVERIFY(form->OpenSession(Path("closed.orbitula")));
+        QVERIFY(!window->isVisible());
+    }
+
+    void SavedPictureCarriesTheSession()
+    {
+        QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+        TPictureWindow* window = ExplorePictures();
+        QVERIFY(window);
+        const TPictureState saved = window->SessionState();
+        const QStringList shown = Shown();
+        const QString png = Path("bild.png");
+        QVERIFY(window->SaveTo(TPanelChoice::Both, png));
+
+        form->reset1Click();
+        window->findChild<QPushButton*>(QStringLiteral("ResetView"))->click();
+        QVERIFY(Shown() != shown);
+        QVERIFY(form->OpenSession(png));
+        QCOMPARE(Shown(), shown);
+        QVERIFY(window->SessionState() == saved);
+
+        // A picture without a session: the message names it, nothing changes.
+        const QString plain = Path("ohne.png");
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(plain));
+        bool opened = true;
+        const QString message = MessageOf([&] { opened = form->OpenSession(plain); });
+        QVERIFY(!opened);
+        QVERIFY2(message.contains(QStringLiteral("„") + plain + QStringLiteral("“")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("trägt keine Orbitula-Sitzung")), qPrintable(message));
+        QCOMPARE(Shown(), shown);
+        QVERIFY(window->SessionState() == saved);
+    }
+
+    void PictureTextOutsideLatin1KeepsItsCharacters()
+    {
+        const std::string text = "{\"Edit7\": \"\u2113 \u00DF \u201E\u201C\", \"lang\": \"" + std::string(200, 'x') + "\"}";
+        const QString png = Path("text.png");
+        QVERIFY(SavePng(QImage(4, 4, QImage::Format_RGB32), png, QString::fromStdString(text)).isEmpty());
+        std::ifstream in(QFile::encodeName(png).toStdString(), std::ios::binary);
+        QCOMPARE(SessionTextOfPng(in), text);
+    }
+
+    void DroppedOnThePictureWindowOpens()
+    {
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        TPictureWindow* window = form->Pictures();
+        QVERIFY(window);
+        const QString path = Path("drop-bilder.orbitula");
+        MakeSession(path);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        QCOMPARE(Rows(Find<QAbstractItemView>("ListBox1")), 5);
     }
 
     void DroppedSessionOpens()
