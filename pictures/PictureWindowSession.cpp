@@ -33,6 +33,9 @@ TPictureState TPictureWindow::SessionState() const
     const int palette = m_palette->currentIndex();
     state.Palette = PictureSessionPalettes[palette >= 0 && palette < kPaletteCount ? palette : 0];
     state.Legend = m_showLegend->isChecked();
+    state.Periods = m_periods->isChecked();
+    state.Smooth = m_smooth->isChecked();
+    state.Sequence = m_showSequence->isChecked();
     state.WindowWidth = width();
     state.WindowHeight = height();
     state.Z = m_z->ViewState();
@@ -48,7 +51,10 @@ void TPictureWindow::RestoreSession(const TPictureState& state, const QRect& kee
         if (state.Palette == PictureSessionPalettes[i]) m_palette->setCurrentIndex(i);
     }
     m_blackWhite->setChecked(state.BlackWhite);
+    m_periods->setChecked(state.Periods);  // a file that asks for both gets the periods
+    m_smooth->setChecked(state.Smooth);
     m_showLegend->setChecked(state.Legend);
+    m_showSequence->setChecked(state.Sequence);
     if (state.Open) Open(keepVisible);
     else hide();
     // The size it had, as far as the screen allows, so the panels are as

@@ -141,6 +141,9 @@ nlohmann::ordered_json PictureJson(const TPictureState& state)
             {"blackWhite", state.BlackWhite},
             {"palette", state.Palette},
             {"legend", state.Legend},
+            {"periods", state.Periods},
+            {"smooth", state.Smooth},
+            {"sequence", state.Sequence},
             {"size", {state.WindowWidth, state.WindowHeight}},
             {"z", PlaneJson(state.Z)},
             {"c", PlaneJson(state.C)}};
@@ -162,6 +165,9 @@ TPictureState PictureStateOf(const nlohmann::json& value, char16_t fileSeparator
         state.Palette = palette->get<std::string>();
     }
     state.Legend = BoolOf(value, "legend", state.Legend, "pictures");
+    state.Periods = BoolOf(value, "periods", state.Periods, "pictures");
+    state.Smooth = BoolOf(value, "smooth", state.Smooth, "pictures");
+    state.Sequence = BoolOf(value, "sequence", state.Sequence, "pictures");
     if (const json* size = Find(value, "size")) {
         if (!size->is_array() || size->size() != 2) Fail("pictures.size", "ist kein Paar von Breite und H\u00F6he.");
         state.WindowWidth = WholeOf((*size)[0], 0, 100000, "pictures.size");

@@ -30,6 +30,9 @@ struct TPictureState {
     bool BlackWhite = false;
     std::string Palette = "classic";
     bool Legend = false;
+    bool Periods = false;   // inside points by their period (excludes black/white)
+    bool Smooth = false;    // the steps' colours without steps
+    bool Sequence = false;  // the "Folge" view shown
     /// The window's inner size; 0: not known.
     int WindowWidth = 0;
     int WindowHeight = 0;

@@ -128,6 +128,8 @@ TPictureState Zoomed()
     p.Nmax = 250;
     p.Palette = "safe";
     p.BlackWhite = true;
+    p.Smooth = true;
+    p.Sequence = true;
     p.WindowWidth = 812;
     p.WindowHeight = 530;
     p.Z.Overview = false;

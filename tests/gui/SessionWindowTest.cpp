@@ -190,7 +190,9 @@ private slots:
         if (!window || !QTest::qWaitForWindowExposed(window)) return nullptr;
         window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(321);
         window->findChild<QComboBox*>(QStringLiteral("Palette"))->setCurrentIndex(2);
-        window->findChild<QCheckBox*>(QStringLiteral("BlackWhite"))->setChecked(true);
+        window->findChild<QCheckBox*>(QStringLiteral("Periods"))->setChecked(true);
+        window->findChild<QCheckBox*>(QStringLiteral("Smooth"))->setChecked(true);
+        window->findChild<QCheckBox*>(QStringLiteral("ShowSequence"))->setChecked(true);
         const QPointF at(101.5, 77.5);
         for (int i = 0; i < 3; ++i) {
             QWheelEvent wheel(at, window->ZPlane().mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
@@ -210,7 +212,8 @@ private slots:
         TPictureWindow* window = ExplorePictures();
         QVERIFY(window);
         const TPictureState saved = window->SessionState();
-        QVERIFY(saved.Open && !saved.Z.Overview && !saved.C.Overview && saved.Nmax == 321 && saved.BlackWhite);
+        QVERIFY(saved.Open && !saved.Z.Overview && !saved.C.Overview && saved.Nmax == 321 && saved.Periods);
+        QVERIFY(saved.Smooth && saved.Sequence && !saved.BlackWhite);
         QVERIFY(form->Sessions()->SaveTo(Path("p.orbitula")));
 
         window->findChild<QPushButton*>(QStringLiteral("ResetView"))->click();
