@@ -21,7 +21,7 @@ namespace orbitula {
 inline bool Agree(const TPoint& a, const TPoint& b)
 {
     const Ext scale = std::max({Ext(1), Abs(a.Re), Abs(a.Im), Abs(b.Re), Abs(b.Im)});
-    const Ext bound = 1e-10L * scale;
+    const Ext bound = 0xd.be6fecebdedd5bfp-37L * scale;  // 1e-10 rounded to extended
     return Abs(a.Re - b.Re) <= bound && Abs(a.Im - b.Im) <= bound;
 }
 

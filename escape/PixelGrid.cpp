@@ -12,6 +12,9 @@ namespace orbitula {
 namespace {
 
 constexpr Ext kMaxDigitsValue = 1e18L;  // at most 18 significant digits
+// 1e-300 and 1e300 rounded to extended, written in binary so every build reads the same bits
+constexpr Ext kTinyPixel = 0xa.b70fe17c79ac6cap-1000L;
+constexpr Ext kHugePixel = 0xb.f21e44003acdd2dp+993L;
 
 /// m * 10^-decimals laid out as FormatReal lays out its texts: fixed notation
 /// from 0,0001 up to below 1E15, else one digit, the rest and an exponent;
@@ -66,7 +69,7 @@ TPixelGrid MakePixelGrid(Ext centerRe, Ext centerIm, Ext width, int columns, int
     const Ext pixel = width / columns;
     const Ext left = centerRe - width / 2;
     const Ext top = centerIm + pixel * rows / 2;
-    if (!(pixel >= 1e-300L) || pixel > 1e300L || !IsFinite(left) || !IsFinite(top)) {
+    if (!(pixel >= kTinyPixel) || pixel > kHugePixel || !IsFinite(left) || !IsFinite(top)) {
         throw std::invalid_argument("the view lies beyond the range of numbers");
     }
     // Rounded to 10^-d with 10^-d <= pixel, neighbours stay apart; one place

@@ -22,17 +22,7 @@ constexpr bool IsInf(Ext x) { return x.IsInf(); }
 constexpr bool IsFinite(Ext x) { return x.Biased() != 0x7FFF && !x.IsNaN(); }
 constexpr bool SignBit(Ext x) { return x.Negative(); }
 constexpr Ext Abs(Ext x) { return Ext::Make(false, static_cast<std::uint16_t>(x.Biased()), x.Significand); }
-/// x * 2^n, rounded once (gradual underflow, overflow to infinity).
-constexpr Ext Ldexp(Ext x, int n)
-{
-    if (x.IsNaN() || x.IsInf() || x.IsZero()) return x;
-    const int biased = x.Biased();
-    const int lz = biased == 0 ? __builtin_clzll(x.Significand) : 0;
-    const int e = (biased == 0 ? 1 : biased) - Ext::kBias - lz;  // x = sig * 2^(e - 63)
-    const long target = static_cast<long>(e) + n;
-    const int clamped = target > 20000 ? 20000 : target < -20000 ? -20000 : static_cast<int>(target);
-    return Ext::RoundPack(x.Negative(), clamped, static_cast<unsigned __int128>(x.Significand << lz) << 64);
-}
+constexpr Ext Ldexp(Ext x, int n) { return SoftExt::ScaleB(x, n); }
 /// The square root without the check, for code that has ruled out negatives.
 inline Ext RawSqrt(Ext x) { return SoftExt::SquareRoot(x); }
 #else
@@ -54,9 +44,7 @@ static_assert(std::numeric_limits<Ext>::digits == 64 && std::numeric_limits<Ext>
 inline std::int64_t NearestInteger(Ext x)
 {
 #ifdef ORBITULA_SOFT_EXT
-    const Ext whole = x < 0 ? -(Abs(x) + Ldexp(Ext(1), 63) - Ldexp(Ext(1), 63))
-                            : x + Ldexp(Ext(1), 63) - Ldexp(Ext(1), 63);
-    return static_cast<std::int64_t>(whole);
+    return SoftExt::NearestInteger(x);
 #else
     return std::llrint(x);
 #endif

@@ -76,8 +76,10 @@ public:
         }
         int e = 0;  // a * 2^e stays the value; brought into [1, 2)
         while (a >= 0x1p+1000L) a *= 0x1p-1000L, e += 1000;
+        while (a >= 0x1p+32L) a *= 0x1p-32L, e += 32;
         while (a >= 2) a *= 0.5L, e += 1;
         while (a < 0x1p-1000L) a *= 0x1p+1000L, e -= 1000;
+        while (a < 0x1p-32L) a *= 0x1p+32L, e -= 32;
         while (a < 1) a *= 2, e -= 1;
         const long double top = a * 0x1p63L;
         const auto high = static_cast<std::uint64_t>(top);
@@ -178,6 +180,34 @@ public:
     /// The square root, rounded once; a negative operand gives the default NaN.
     static SoftExt SquareRoot(SoftExt a);
 
+    /// a * 2^n, rounded once (gradual underflow, overflow to infinity).
+    static constexpr SoftExt ScaleB(SoftExt a, int n)
+    {
+        if (a.IsNaN() || a.IsInf() || a.IsZero()) return a;
+        const Unpacked x = Unpack(a);
+        const long target = static_cast<long>(x.e) + n;
+        const int e = target > 20000 ? 20000 : target < -20000 ? -20000 : static_cast<int>(target);
+        return RoundPack(x.negative, e, static_cast<unsigned __int128>(x.sig) << 64);
+    }
+
+    /// The integer nearest to a, ties to even, for |a| below 2^63.
+    static constexpr std::int64_t NearestInteger(SoftExt a)
+    {
+        if (a.IsZero() || a.IsNaN() || a.IsInf()) return a.IsZero() ? 0 : std::numeric_limits<std::int64_t>::min();
+        const Unpacked x = Unpack(a);
+        if (x.e >= 63) return std::numeric_limits<std::int64_t>::min();
+        if (x.e < -1) return 0;       // below 1/2
+        const int shift = 63 - x.e;   // 1 .. 64
+        constexpr unsigned __int128 one = 1;
+        const unsigned __int128 m = x.sig;
+        unsigned __int128 whole = m >> shift;
+        const unsigned __int128 rest = m & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1))) ++whole;
+        const auto magnitude = static_cast<std::int64_t>(whole);
+        return x.negative ? -magnitude : magnitude;
+    }
+
     static constexpr int kBias = 16383;
     static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
     static constexpr std::uint64_t kIndefinite = std::uint64_t{3} << 62;
@@ -237,8 +267,8 @@ private:
     // The x87 picks the NaN with the larger significand and makes it quiet.
     static constexpr SoftExt PropagateNaN(SoftExt a, SoftExt b)
     {
-        const bool aNaN = a.Biased() == 0x7FFF && (a.Significand << 1) != 0;
-        const bool bNaN = b.Biased() == 0x7FFF && (b.Significand << 1) != 0;
+        const bool aNaN = a.Biased() == 0x7FFF && (a.Significand >> 63) && (a.Significand << 1) != 0;
+        const bool bNaN = b.Biased() == 0x7FFF && (b.Significand >> 63) && (b.Significand << 1) != 0;
         if ((a.IsNaN() && !aNaN) || (b.IsNaN() && !bNaN)) return Indefinite();
         SoftExt r = a;
         if (!aNaN || (bNaN && (b.Significand | kQuietBit) > (a.Significand | kQuietBit))) r = b;
