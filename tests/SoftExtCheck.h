@@ -3,12 +3,11 @@
 // differential test and the fuzz target (x86-64 only).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "runtime/Arith.h"
@@ -89,15 +88,16 @@ int FaultOf(char op, T a, T b, bool nan, bool inf)
     return 0;
 }
 
-inline void ExpectSame(const char* what, long double a, long double b, long double x87, SoftExt soft)
+inline void ExpectSame(std::ostream& report, const char* what, long double a, long double b, long double x87,
+                       SoftExt soft)
 {
     if (!(X87PartsOf(x87) == SoftParts(soft))) {
-        ADD_FAILURE() << what << " of " << Hex(X87PartsOf(a)) << " and " << Hex(X87PartsOf(b)) << ": x87 "
-                      << Hex(X87PartsOf(x87)) << ", software " << Hex(SoftParts(soft));
+        report << what << " of " << Hex(X87PartsOf(a)) << " and " << Hex(X87PartsOf(b)) << ": x87 "
+                      << Hex(X87PartsOf(x87)) << ", software " << Hex(SoftParts(soft)) << '\n';
     }
 }
 
-inline void CheckBinary(long double a, long double b)
+inline void CheckBinary(long double a, long double b, std::ostream& report)
 {
     const SoftExt sa = ToSoft(a), sb = ToSoft(b);
     const long double x87[] = {a + b, a - b, a * b, a / b};
@@ -105,62 +105,62 @@ inline void CheckBinary(long double a, long double b)
     const char ops[] = {'+', '-', '*', '/'};
     for (int i = 0; i < 4; ++i) {
         const char name[] = {ops[i], 0};
-        ExpectSame(name, a, b, x87[i], soft[i]);
+        ExpectSame(report, name, a, b, x87[i], soft[i]);
         const int f1 = FaultOf(ops[i], a, b, std::isnan(x87[i]), std::isinf(x87[i]));
         const int f2 = FaultOf(ops[i], sa, sb, soft[i].IsNaN(), soft[i].IsInf());
         if (f1 != f2) {
-            ADD_FAILURE() << "fault of " << name << " on " << Hex(X87PartsOf(a)) << ", " << Hex(X87PartsOf(b))
-                          << ": x87 " << f1 << ", software " << f2;
+            report << "fault of " << name << " on " << Hex(X87PartsOf(a)) << ", " << Hex(X87PartsOf(b))
+                          << ": x87 " << f1 << ", software " << f2 << '\n';
         }
     }
     const bool x87Order[] = {a == b, a != b, a < b, a <= b, a > b, a >= b};
     const bool softOrder[] = {sa == sb, sa != sb, sa < sb, sa <= sb, sa > sb, sa >= sb};
     for (int i = 0; i < 6; ++i) {
         if (x87Order[i] != softOrder[i]) {
-            ADD_FAILURE() << "comparison " << i << " of " << Hex(X87PartsOf(a)) << " and " << Hex(X87PartsOf(b));
+            report << "comparison " << i << " of " << Hex(X87PartsOf(a)) << " and " << Hex(X87PartsOf(b)) << '\n';
         }
     }
 }
 
-inline void CheckUnary(long double a)
+inline void CheckUnary(long double a, std::ostream& report)
 {
     const SoftExt sa = ToSoft(a);
-    ExpectSame("sqrt", a, a, std::sqrt(a), SoftExt::SquareRoot(sa));
-    if ((a < 0) != (sa < SoftExt(0))) ADD_FAILURE() << "sign test of " << Hex(X87PartsOf(a));
-    ExpectSame("negation", a, a, -a, -sa);
+    ExpectSame(report, "sqrt", a, a, std::sqrt(a), SoftExt::SquareRoot(sa));
+    if ((a < 0) != (sa < SoftExt(0))) report << "sign test of " << Hex(X87PartsOf(a)) << '\n';
+    ExpectSame(report, "negation", a, a, -a, -sa);
     const double d = static_cast<double>(a);
     const double sd = static_cast<double>(sa);
-    if (std::memcmp(&d, &sd, 8) != 0) ADD_FAILURE() << "to double: " << Hex(X87PartsOf(a));
+    if (std::memcmp(&d, &sd, 8) != 0) report << "to double: " << Hex(X87PartsOf(a)) << '\n';
     const float f = static_cast<float>(a);
     const float sf = static_cast<float>(sa);
-    if (std::memcmp(&f, &sf, 4) != 0) ADD_FAILURE() << "to float: " << Hex(X87PartsOf(a));
+    if (std::memcmp(&f, &sf, 4) != 0) report << "to float: " << Hex(X87PartsOf(a)) << '\n';
     if (std::fabs(a) < 0x1p63L) {
         if (static_cast<std::int64_t>(a) != static_cast<std::int64_t>(sa)) {
-            ADD_FAILURE() << "to integer: " << Hex(X87PartsOf(a));
+            report << "to integer: " << Hex(X87PartsOf(a)) << '\n';
         }
-        if (std::llrint(a) != SoftExt::NearestInteger(sa)) ADD_FAILURE() << "nearest integer: " << Hex(X87PartsOf(a));
+        if (std::llrint(a) != SoftExt::NearestInteger(sa)) report << "nearest integer: " << Hex(X87PartsOf(a)) << '\n';
     }
     if (std::fabs(a) < 0x1p31L && static_cast<int>(a) != static_cast<int>(sa)) {
-        ADD_FAILURE() << "to int: " << Hex(X87PartsOf(a));
+        report << "to int: " << Hex(X87PartsOf(a)) << '\n';
     }
     for (const int n : {-16500, -70, -1, 1, 64, 16500}) {
-        ExpectSame("scaling by a power of two", a, n, std::ldexp(a, n), SoftExt::ScaleB(sa, n));
+        ExpectSame(report, "scaling by a power of two", a, n, std::ldexp(a, n), SoftExt::ScaleB(sa, n));
     }
 }
 
-inline void CheckFromDouble(double d)
+inline void CheckFromDouble(double d, std::ostream& report)
 {
     if (!(X87PartsOf(static_cast<long double>(d)) == SoftParts(SoftExt(d)))) {
-        ADD_FAILURE() << "from double " << std::hexfloat << d;
+        report << "from double " << std::hexfloat << d << std::defaultfloat << '\n';
     }
 }
 
-inline void CheckFromInteger(std::int64_t i)
+inline void CheckFromInteger(std::int64_t i, std::ostream& report)
 {
-    if (!(X87PartsOf(static_cast<long double>(i)) == SoftParts(SoftExt(i)))) ADD_FAILURE() << "from integer " << i;
+    if (!(X87PartsOf(static_cast<long double>(i)) == SoftParts(SoftExt(i)))) report << "from integer " << i << '\n';
     const auto small = static_cast<std::int32_t>(i);
     if (!(X87PartsOf(static_cast<long double>(small)) == SoftParts(SoftExt(small)))) {
-        ADD_FAILURE() << "from int " << small;
+        report << "from int " << small << '\n';
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,16 +60,19 @@ long double RandomOperand(std::mt19937_64& random)
 TEST(SoftExt, EdgeOperandsGiveTheX87Bits)
 {
     const std::vector<long double> operands = EdgeOperands();
+    std::ostringstream report;
     for (const long double a : operands) {
-        CheckUnary(a);
-        for (const long double b : operands) CheckBinary(a, b);
+        CheckUnary(a, report);
+        for (const long double b : operands) CheckBinary(a, b, report);
     }
+    EXPECT_EQ(report.str(), "");
 }
 
 TEST(SoftExt, RandomOperandsGiveTheX87Bits)
 {
     std::mt19937_64 random(20261217);
-    for (int i = 0; i < 300000 && !HasFailure(); ++i) {
+    std::ostringstream report;
+    for (int i = 0; i < 300000 && report.tellp() < 4000; ++i) {
         const long double a = RandomOperand(random);
         long double b = RandomOperand(random);
         if (i % 3 == 0) {
@@ -76,9 +80,10 @@ TEST(SoftExt, RandomOperandsGiveTheX87Bits)
             std::uint64_t step = random() % 4096;
             b = FromX87Parts(random() & 1, X87PartsOf(a).Exponent, X87PartsOf(a).Significand + step);
         }
-        CheckUnary(a);
-        CheckBinary(a, b);
+        CheckUnary(a, report);
+        CheckBinary(a, b, report);
     }
+    EXPECT_EQ(report.str(), "");
 }
 
 TEST(SoftExt, ConversionsFromDoubleAndIntegers)
@@ -86,16 +91,18 @@ TEST(SoftExt, ConversionsFromDoubleAndIntegers)
     std::mt19937_64 random(7);
     const double edges[] = {0.0, -0.0, 0x1p-1074, 0x1.8p-1073, 0x1p-1022, 0x1.fffffffffffffp-1023, DBL_MAX, 1.0,
                             0.1, INFINITY, -INFINITY};
-    for (const double d : edges) CheckFromDouble(d);
+    std::ostringstream report;
+    for (const double d : edges) CheckFromDouble(d, report);
     for (int i = 0; i < 100000; ++i) {
         double d;
         const std::uint64_t bits = random();
         std::memcpy(&d, &bits, 8);
-        if (!std::isnan(d)) CheckFromDouble(d);
-        CheckFromInteger(static_cast<std::int64_t>(random()) >> (random() % 64));
+        if (!std::isnan(d)) CheckFromDouble(d, report);
+        CheckFromInteger(static_cast<std::int64_t>(random()) >> (random() % 64), report);
     }
-    CheckFromInteger(INT64_MIN);
-    CheckFromInteger(INT64_MAX);
+    CheckFromInteger(INT64_MIN, report);
+    CheckFromInteger(INT64_MAX, report);
+    EXPECT_EQ(report.str(), "");
     EXPECT_TRUE(X87PartsOf(static_cast<long double>(UINT64_MAX)) == SoftParts(SoftExt(UINT64_MAX)));
 }
 
