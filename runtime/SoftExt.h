@@ -60,7 +60,7 @@ public:
     /// binary128); rounded to nearest otherwise. Lets literals stay literals.
     constexpr SoftExt(long double x)  // NOLINT
     {
-        const bool negative = __builtin_signbit(x);
+        const bool negative = __builtin_copysignl(1.0L, x) < 0;
         if (x != x) {
             *this = Make(negative, 0x7FFF, kIndefinite);
             return;
@@ -204,8 +204,8 @@ public:
         const unsigned __int128 rest = m & ((one << shift) - 1);
         const unsigned __int128 half = one << (shift - 1);
         if (rest > half || (rest == half && (whole & 1))) ++whole;
-        const auto magnitude = static_cast<std::int64_t>(whole);
-        return x.negative ? -magnitude : magnitude;
+        const auto magnitude = static_cast<std::uint64_t>(whole);
+        return static_cast<std::int64_t>(x.negative ? 0 - magnitude : magnitude);
     }
 
     static constexpr int kBias = 16383;
