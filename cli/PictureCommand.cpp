@@ -412,12 +412,15 @@ int RunPicture(Args& args, std::ostream& out)
     }
 
     // The classic overview, real [-2; 0,6] x imaginary [-1,3; 1,3] when square.
+    // -0.7 and 2.6 rounded to extended, in binary so every build reads the same bits.
+    constexpr Ext kCenterRe = -0xb.333333333333333p-4L;
+    constexpr Ext kWidth = 0xa.666666666666666p-2L;
     TViewDescription view;
-    view.CenterRe = center ? FromUtf8(center->first) : FormatReal(-0.7L);
+    view.CenterRe = center ? FromUtf8(center->first) : FormatReal(kCenterRe);
     view.CenterIm = center ? FromUtf8(center->second) : FormatReal(0);
-    view.Width = width ? FromUtf8(*width) : FormatReal(2.6L);
-    request.Grid = MakePixelGrid(center ? ParseReal(view.CenterRe) : -0.7L, center ? ParseReal(view.CenterIm) : 0,
-                                 width ? ParseReal(view.Width) : 2.6L, size.columns, size.rows);
+    view.Width = width ? FromUtf8(*width) : FormatReal(kWidth);
+    request.Grid = MakePixelGrid(center ? ParseReal(view.CenterRe) : kCenterRe, center ? ParseReal(view.CenterIm) : 0,
+                                 width ? ParseReal(view.Width) : kWidth, size.columns, size.rows);
     const TEscapeIteration iteration(request);
 
     view.Formula = request.Formula;

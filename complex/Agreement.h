@@ -20,9 +20,9 @@ namespace orbitula {
 /// bound is absolute, above 1 relative).
 inline bool Agree(const TPoint& a, const TPoint& b)
 {
-    const Ext scale = std::max({Ext(1), std::fabs(a.Re), std::fabs(a.Im), std::fabs(b.Re), std::fabs(b.Im)});
-    const Ext bound = 1e-10L * scale;
-    return std::fabs(a.Re - b.Re) <= bound && std::fabs(a.Im - b.Im) <= bound;
+    const Ext scale = std::max({Ext(1), Abs(a.Re), Abs(a.Im), Abs(b.Re), Abs(b.Im)});
+    const Ext bound = 0xd.be6fecebdedd5bfp-37L * scale;  // 1e-10 rounded to extended
+    return Abs(a.Re - b.Re) <= bound && Abs(a.Im - b.Im) <= bound;
 }
 
 /// The same value to the bit (the 80 significant bits of each part; an

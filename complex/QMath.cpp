@@ -80,7 +80,7 @@ void CArg(const TComplex& z, TComplex& result)
     double phi = 0.0;
     double t = 0.0;
     if (x != 0)
-        t = static_cast<double>(Atan(fabsl(Ext(y) / x)));
+        t = static_cast<double>(Atan(Abs(Ext(y) / x)));
     else if (y != 0)
         phi = static_cast<double>(y < 0 ? -kHalfPiE : kHalfPiE);
     if (y == 0) phi = x > 0 ? 0.0 : kPiD;

@@ -135,7 +135,7 @@ bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
     }
     if (ModulusExceedsTwo(r.Re, r.Im)) {
         orbit.LastModulus = static_cast<double>(
-            std::sqrt(static_cast<Ext>(r.Re) * r.Re + static_cast<Ext>(r.Im) * r.Im));
+            RawSqrt(static_cast<Ext>(r.Re) * r.Re + static_cast<Ext>(r.Im) * r.Im));
         outcome = TOutcome::Escaped(n);
         return true;
     }

@@ -12,6 +12,9 @@ namespace orbitula {
 namespace {
 
 constexpr Ext kMaxDigitsValue = 1e18L;  // at most 18 significant digits
+// 1e-300 and 1e300 rounded to extended, written in binary so every build reads the same bits
+constexpr Ext kTinyPixel = 0xa.b70fe17c79ac6cap-1000L;
+constexpr Ext kHugePixel = 0xb.f21e44003acdd2dp+993L;
 
 /// m * 10^-decimals laid out as FormatReal lays out its texts: fixed notation
 /// from 0,0001 up to below 1E15, else one digit, the rest and an exponent;
@@ -39,8 +42,8 @@ std::vector<std::u16string> AxisTexts(Ext first, Ext step, int count, int decima
     for (int k = 0; k < count; ++k) {
         const Ext x = first + (static_cast<Ext>(k) + 0.5L) * step;
         const Ext scaled = x * scale;
-        if (!std::isfinite(scaled) || std::fabs(scaled) >= kMaxDigitsValue) return {};
-        texts.push_back(DecimalText(std::llrintl(scaled), decimals));
+        if (!IsFinite(scaled) || Abs(scaled) >= kMaxDigitsValue) return {};
+        texts.push_back(DecimalText(NearestInteger(scaled), decimals));
         double value;
         try {
             value = Store(ParseReal(texts.back()));
@@ -60,13 +63,13 @@ TPixelGrid MakePixelGrid(Ext centerRe, Ext centerIm, Ext width, int columns, int
     if (columns < 1 || rows < 1 || columns > MaxGridSide || rows > MaxGridSide) {
         throw std::invalid_argument("the picture needs 1 to 16384 columns and rows");
     }
-    if (!(width > 0) || !std::isfinite(width) || !std::isfinite(centerRe) || !std::isfinite(centerIm)) {
+    if (!(width > 0) || !IsFinite(width) || !IsFinite(centerRe) || !IsFinite(centerIm)) {
         throw std::invalid_argument("the view needs a finite centre and a positive, finite width");
     }
     const Ext pixel = width / columns;
     const Ext left = centerRe - width / 2;
     const Ext top = centerIm + pixel * rows / 2;
-    if (!(pixel >= 1e-300L) || pixel > 1e300L || !std::isfinite(left) || !std::isfinite(top)) {
+    if (!(pixel >= kTinyPixel) || pixel > kHugePixel || !IsFinite(left) || !IsFinite(top)) {
         throw std::invalid_argument("the view lies beyond the range of numbers");
     }
     // Rounded to 10^-d with 10^-d <= pixel, neighbours stay apart; one place

@@ -22,7 +22,7 @@ public:
     DecadeTable()
     {
         for (int k = kLowestPower; k <= kHighestPower; ++k) m_threshold[Index(k)] = SmallestDoubleAtLeast(k);
-        for (int b = -1022; b <= 1023; ++b) m_decadeOf[static_cast<std::size_t>(b + 1022)] = DecimalExponent(std::ldexp(1.0L, b));
+        for (int b = -1022; b <= 1023; ++b) m_decadeOf[static_cast<std::size_t>(b + 1022)] = DecimalExponent(Ldexp(Ext(1), b));
     }
 
     /// e with 10^(e-1) <= a < 10^e, for a normal positive double a.
@@ -77,9 +77,13 @@ Ext PowerOfTen(int k)
 std::uint64_t NearestIntegerOfProduct(double a, Ext power)
 {
     const Ext product = static_cast<Ext>(a) * power;
+#ifdef ORBITULA_SOFT_EXT
+    return static_cast<std::uint64_t>(NearestInteger(product));
+#else
     long long nearest;
     asm("fistpll %0" : "=m"(nearest) : "t"(product) : "st");
     return static_cast<std::uint64_t>(nearest);
+#endif
 }
 
 }  // namespace

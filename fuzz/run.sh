@@ -3,8 +3,8 @@
 #
 #   bash fuzz/run.sh [SECONDS [TARGET...]]
 #
-# SECONDS per target (default 60); TARGET is numtext, formula, script, roundtrip or
-# session (default all five). The seed is fixed (FUZZ_SEED, default 1) and every run starts from
+# SECONDS per target (default 60); TARGET is numtext, formula, script, roundtrip,
+# session or softext (default all six). The seed is fixed (FUZZ_SEED, default 1) and every run starts from
 # the committed seeds alone, so a run is repeatable as far as timing allows.
 # Inputs found on the way go to BUILD/work/TARGET, failing inputs to
 # BUILD/findings/, the output to BUILD/logs/TARGET.log, where BUILD is
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(numtext formula script roundtrip session)
+[ ${#targets[@]} -eq 0 ] && targets=(numtext formula script roundtrip session softext)
 seed="${FUZZ_SEED:-1}"
 build="${FUZZ_BUILD:-build/fuzz}"
 
@@ -36,6 +36,7 @@ for t in "${targets[@]}"; do
         script)  limits=(-max_len=8192 -timeout=10) ;;
         roundtrip) limits=(-max_len=4096 -timeout=1) ;;
         session) limits=(-max_len=16384 -timeout=5) ;;
+        softext) limits=(-max_len=400 -timeout=1) ;;
         *) echo "fuzz: unknown target $t" >&2; exit 2 ;;
     esac
     work="$build/work/$t"
@@ -43,7 +44,9 @@ for t in "${targets[@]}"; do
     rm -rf "$work"
     mkdir -p "$work"
     echo "== fuzz $t: ${seconds} s, seed $seed"
-    if "$build/fuzz/fuzz_$t" "$work" "fuzz/corpus/$t" -dict="fuzz/$t.dict" -seed="$seed" \
+    dict=()
+    [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+    if "$build/fuzz/fuzz_$t" "$work" "fuzz/corpus/$t" "${dict[@]}" -seed="$seed" \
            -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
            -artifact_prefix="$build/findings/$t-" >"$log" 2>&1; then
         # The last status line carries the totals: executions, coverage, features.

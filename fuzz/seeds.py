@@ -96,3 +96,19 @@ DOUBLES = ([10.0 ** k for k in range(-307, 309)] + [1.5 * 10.0 ** k for k in ran
 write("roundtrip", [b"," + struct.pack("<%dd" % len(DOUBLES[i:i + 8]), *DOUBLES[i:i + 8])
                     for i in range(0, len(DOUBLES), 8)] + [b"." + struct.pack("<d", 0.5)])
 write("session", [p.read_bytes() for p in sorted((CORPUS / "session").iterdir())])
+
+
+# softext: 10-byte extended operands (significand, then sign and exponent),
+# the edges of the format in pairs: zeros, subnormals, the smallest and largest
+# normal values, ties of sums and of the rounding to double, infinity.
+def ext(negative, exponent, significand):
+    return struct.pack("<QH", significand, (0x8000 if negative else 0) | exponent)
+
+
+TOP = 1 << 63
+EDGES = [ext(False, 0, 0), ext(True, 0, 0), ext(False, 0, 1), ext(True, 0, TOP - 1), ext(False, 1, TOP),
+         ext(False, 0x7FFE, 2 ** 64 - 1), ext(True, 0x7FFE, 2 ** 64 - 1), ext(False, 16383, TOP),
+         ext(False, 16383 - 64, TOP), ext(False, 16383, TOP | 0x400), ext(False, 16383, TOP | 0xC00),
+         ext(False, 16383 + 1023, 2 ** 64 - 0x400), ext(False, 16383 - 1075, TOP), ext(False, 0x7FFF, TOP),
+         ext(True, 16383 + 62, 2 ** 64 - 1), ext(False, 16383 - 1, TOP | 1)]
+write("softext", [b"".join(EDGES[i:i + 4]) for i in range(0, len(EDGES), 4)] + [b"".join(EDGES)])

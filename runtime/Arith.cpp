@@ -9,7 +9,7 @@ namespace orbitula {
 Ext Sqrt(Ext t)
 {
     if (t < 0) throw ArithmeticError(Fault::InvalidOperation);
-    return sqrtl(t);
+    return RawSqrt(t);
 }
 
 Ext Ln(Ext t)
@@ -26,7 +26,7 @@ Ext Atan(Ext t) { return real::Atan(t); }
 void SinCos(Ext theta, Ext& s, Ext& c)
 {
     // Angles of 2^63 and more are an invalid operation, as for the x87 instructions.
-    if (fabsl(theta) >= 0x1p63L) throw ArithmeticError(Fault::InvalidOperation);
+    if (Abs(theta) >= 0x1p63L) throw ArithmeticError(Fault::InvalidOperation);
     real::SinCos(theta, s, c);
 }
 

@@ -9,23 +9,18 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 
 #include "runtime/Errors.h"
+#include "runtime/Ext.h"
 
 namespace orbitula {
-
-using Ext = long double;
-
-static_assert(std::numeric_limits<Ext>::digits == 64 && std::numeric_limits<Ext>::max_exponent == 16384,
-              "Orbitula needs the 80-bit x87 extended format as long double (64-bit significand)");
 
 /// Passes a finite result on; a NaN is an invalid operation, an infinity an
 /// overflow (operands are always finite, so no other source exists).
 inline Ext Checked(Ext r)
 {
-    if (std::isnan(r)) throw ArithmeticError(Fault::InvalidOperation);
-    if (std::isinf(r)) throw ArithmeticError(Fault::Overflow);
+    if (IsNan(r)) throw ArithmeticError(Fault::InvalidOperation);
+    if (IsInf(r)) throw ArithmeticError(Fault::Overflow);
     return r;
 }
 

@@ -18,6 +18,14 @@ struct TExtParts {
 
 constexpr int kExtBias = 16383;
 
+#ifdef ORBITULA_SOFT_EXT
+inline TExtParts PartsOf(Ext x)
+{
+    return {x.Negative(), static_cast<std::uint16_t>(x.Biased()), x.Significand};
+}
+
+inline Ext FromParts(const TExtParts& p) { return Ext::Make(p.Negative, p.Exponent, p.Significand); }
+#else
 inline TExtParts PartsOf(Ext x)
 {
     unsigned char raw[16] = {};
@@ -40,6 +48,37 @@ inline Ext FromParts(const TExtParts& p)
     Ext x;
     std::memcpy(&x, raw, sizeof x);
     return x;
+}
+#endif
+
+/// The ten bytes of the x87's memory image (significand, then sign and
+/// exponent, little-endian), for compact storage.
+inline void StoreTenBytes(Ext x, unsigned char out[10])
+{
+#ifdef ORBITULA_SOFT_EXT
+    const TExtParts p = PartsOf(x);
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<unsigned char>(p.Significand >> (8 * i));
+    const unsigned top = (p.Negative ? 0x8000u : 0u) | p.Exponent;
+    out[8] = static_cast<unsigned char>(top);
+    out[9] = static_cast<unsigned char>(top >> 8);
+#else
+    std::memcpy(out, &x, 10);
+#endif
+}
+
+inline Ext LoadTenBytes(const unsigned char in[10])
+{
+#ifdef ORBITULA_SOFT_EXT
+    TExtParts p;
+    for (int i = 0; i < 8; ++i) p.Significand |= std::uint64_t{in[i]} << (8 * i);
+    p.Exponent = static_cast<std::uint16_t>((in[8] | in[9] << 8) & 0x7FFF);
+    p.Negative = (in[9] & 0x80) != 0;
+    return FromParts(p);
+#else
+    Ext x = 0;
+    std::memcpy(&x, in, 10);
+    return x;
+#endif
 }
 
 }  // namespace orbitula

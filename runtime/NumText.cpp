@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "runtime/ExtParts.h"
 #include "runtime/Pow10.h"
 
 namespace orbitula {
@@ -16,22 +17,12 @@ namespace {
 
 char16_t g_separator = u'.';
 
-// The x87 extended format: 64-bit significand with an explicit integer bit,
-// then sign and 15-bit biased exponent.
-constexpr int kExtBias = 16383;
-
-std::uint64_t SignificandOf(Ext x)
-{
-    std::uint64_t m;
-    std::memcpy(&m, &x, sizeof m);
-    return m;
-}
+std::uint64_t SignificandOf(Ext x) { return PartsOf(x).Significand; }
 
 unsigned SignExponentOf(Ext x)
 {
-    std::uint16_t se;
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof se);
-    return se;
+    const TExtParts p = PartsOf(x);
+    return (p.Negative ? 0x8000u : 0u) | p.Exponent;
 }
 
 /// The integer nearest to x (0 <= x < 2^63), ties to even. Read from the bits,
@@ -111,7 +102,7 @@ bool AtLeastPowerOfTen(std::uint64_t m, int e2, int k)
 {
     if (k >= 0 && k <= 27) {
         // These powers are exact in extended, so the value compares directly.
-        return std::ldexp(static_cast<Ext>(m), e2) >= kPow10Small[k];
+        return Ldexp(static_cast<Ext>(m), e2) >= kPow10Small[k];
     }
     // 10^k = 5^k * 2^k: compare m * 2^(e2 - k) with 5^k, or, for k < 0,
     // m * 5^-k * 2^(e2 - k) with 1.
@@ -238,7 +229,7 @@ Ext ScaleByPowerOfTen(Ext x, int n)
         if (mid != 0) x *= kPow10Mid[mid];
         // Beyond 10^5119 (never asked for by the conversions) the largest
         // factor repeats; two of them already overflow any non-zero value.
-        for (; large > 9 && x != 0 && !std::isinf(x); large -= 9) x *= kPow10Large[9];
+        for (; large > 9 && x != 0 && !IsInf(x); large -= 9) x *= kPow10Large[9];
         if (large > 9) return x;
         if (large != 0) x *= kPow10Large[large];
     } else {
@@ -278,7 +269,7 @@ Ext ParseReal(std::u16string_view text)
         }
         wide = wide * 10;
         wide = wide + d;
-        if (std::isinf(wide)) overflow = true;
+        if (IsInf(wide)) overflow = true;
     };
 
     bool mantissa = false;
@@ -307,7 +298,7 @@ Ext ParseReal(std::u16string_view text)
     Ext magnitude = 0;
     if (scale > -5120) {
         magnitude = ScaleByPowerOfTen(number, static_cast<int>(scale));
-        if (std::isinf(magnitude)) ThrowNotANumber(text);
+        if (IsInf(magnitude)) ThrowNotANumber(text);
     }
     return negative ? -magnitude : magnitude;
 }
@@ -339,7 +330,7 @@ TFifteenDigits CutToFifteen(int e, Ext scaled)
 
 TFifteenDigits FifteenDigits(Ext value)
 {
-    const auto [e, scaled] = ScaleToEighteenDigits(std::fabs(value));
+    const auto [e, scaled] = ScaleToEighteenDigits(Abs(value));
     return CutToFifteen(e, scaled);
 }
 
@@ -350,7 +341,7 @@ TFifteenDigits FifteenDigitsInDecade(Ext magnitude, int e)
 
 int DecimalExponent(Ext value)
 {
-    return ScaleToEighteenDigits(std::fabs(value)).e;
+    return ScaleToEighteenDigits(Abs(value)).e;
 }
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)

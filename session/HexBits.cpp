@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/ExtParts.h"
+
 namespace orbitula {
 
 namespace {
@@ -39,16 +41,14 @@ std::string DoubleHex(double value)
     return s;
 }
 
+// Sign and exponent (4 digits), then the 64-bit significand (16 digits).
 std::string ExtHex(Ext value)
 {
-    unsigned char raw[10];
-    std::memcpy(raw, &value, 10);
-    std::uint64_t significand;
-    std::memcpy(&significand, raw, 8);
-    const std::uint64_t top = raw[8] | (static_cast<std::uint64_t>(raw[9]) << 8);
+    const TExtParts parts = PartsOf(value);
+    const std::uint64_t top = (parts.Negative ? 0x8000u : 0u) | parts.Exponent;
     std::string s;
     AppendHex(s, top, 4);
-    AppendHex(s, significand, 16);
+    AppendHex(s, parts.Significand, 16);
     return s;
 }
 
@@ -72,13 +72,11 @@ std::optional<Ext> HexExt(std::string_view text)
     const std::uint64_t exponent = *top & 0x7FFF;
     const bool integerBit = (*significand >> 63) != 0;
     if (exponent == 0x7FFF || integerBit != (exponent != 0)) return std::nullopt;
-    unsigned char raw[16] = {};
-    std::memcpy(raw, &*significand, 8);
-    raw[8] = static_cast<unsigned char>(*top & 0xFF);
-    raw[9] = static_cast<unsigned char>(*top >> 8);
-    Ext value;
-    std::memcpy(&value, raw, sizeof value < 16 ? sizeof value : 16);
-    return value;
+    TExtParts parts;
+    parts.Negative = (*top & 0x8000) != 0;
+    parts.Exponent = static_cast<std::uint16_t>(exponent);
+    parts.Significand = *significand;
+    return FromParts(parts);
 }
 
 }  // namespace orbitula

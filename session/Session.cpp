@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
 #include "session/HexBits.h"
 #include "session/PictureJson.h"

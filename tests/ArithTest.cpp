@@ -39,7 +39,8 @@ void ExpectOutcome(const std::function<Ext()>& compute, const Outcome& expected)
 
 TEST(Arith, IntermediatesHave64BitSignificands)
 {
-    volatile Ext one = 1;  // volatile: measured on the FPU, not folded by the compiler
+    static volatile long double source = 1;  // volatile: measured at run time, not folded by the compiler
+    const Ext one = source;
     EXPECT_NE(one + 0x1p-63L, 1.0L);
     EXPECT_EQ(one + 0x1p-64L, 1.0L) << "a tie rounds to even";
     EXPECT_EQ(one + 0x1.8p-64L, 1.0L + 0x1p-63L) << "above the tie rounds up";
@@ -159,8 +160,8 @@ TEST(Arith, SineAndCosineBelow2To63Only)
         Ext s = 2, c = 2;
         if (row.computed) {
             EXPECT_NO_THROW(SinCos(row.theta, s, c));
-            EXPECT_LE(std::fabs(s), 1.0L);
-            EXPECT_LE(std::fabs(c), 1.0L);
+            EXPECT_LE(Abs(s), 1.0L);
+            EXPECT_LE(Abs(c), 1.0L);
         } else {
             EXPECT_THAT([&] { SinCos(row.theta, s, c); }, Raises(Fault::InvalidOperation));
         }

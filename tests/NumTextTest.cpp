@@ -130,16 +130,15 @@ Ext NearestExtended(const Exact& v)
     const bool roundBit = v.Bit(low - 1);
     Ext r = static_cast<Ext>(q);                  // exact: q < 2^64
     if (roundBit && (sticky || (q & 1))) r += 1;  // q + 1 <= 2^64, exact too
-    return std::ldexp(r, low);
+    return Ldexp(r, low);
 }
 
 // Whether the positive normal x is at least 10^k; tenToAbsK is 10^|k|.
 bool AtLeastPowerOfTenOracle(Ext x, int k, const Exact& tenToAbsK)
 {
-    int exp2 = 0;
-    const Ext fraction = std::frexp(x, &exp2);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    const int e = exp2 - 64;  // x = m * 2^e
+    const TExtParts parts = PartsOf(x);
+    const std::uint64_t m = parts.Significand;
+    const int e = parts.Exponent - kExtBias - 63;  // x = m * 2^e
     if (k >= 0) {
         if (e >= 0) return Exact(m).Shifted(e) >= tenToAbsK;
         return Exact(m) >= tenToAbsK.Shifted(-e);
@@ -179,8 +178,8 @@ TEST(ScaleByPowerOfTen, RangeEnds)
     EXPECT_EQ(BitsOf(ScaleByPowerOfTen(LDBL_MAX, -5120)), BitsOf(0.0L));
     EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-LDBL_MAX, -6000)), BitsOf(0.0L));
     EXPECT_GT(ScaleByPowerOfTen(LDBL_MAX, -5119), 0.0L);  // about 1e-187
-    EXPECT_TRUE(std::isfinite(ScaleByPowerOfTen(1, 4932)));
-    EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(1, 4933)));
+    EXPECT_TRUE(IsFinite(ScaleByPowerOfTen(1, 4932)));
+    EXPECT_TRUE(IsInf(ScaleByPowerOfTen(1, 4933)));
 }
 
 // ---------------------------------------------------------------------------
@@ -222,8 +221,8 @@ TEST(DecimalExponent, AroundEveryPowerOfTen)
 {
     auto check = [](int k, const Exact& tenToAbsK) {
         Ext x = k >= 0 ? NearestExtended(tenToAbsK) : 1 / NearestExtended(tenToAbsK);
-        for (int i = 0; i < 3; ++i) x = std::nextafter(x, 0.0L);
-        for (int i = 0; i < 7; ++i, x = std::nextafter(x, LDBL_MAX)) {
+        for (int i = 0; i < 3; ++i) x = NextDown(x);
+        for (int i = 0; i < 7; ++i, x = NextUp(x)) {
             if (x < LDBL_MIN) continue;
             const int expected = AtLeastPowerOfTenOracle(x, k, tenToAbsK) ? k + 1 : k;
             if (DecimalExponent(x) != expected) {
@@ -417,7 +416,7 @@ TEST(ParseReal, LongTexts)
 
     // N itself must stay in range while it is built, whatever the exponent.
     const std::u16string power4932 = u"1" + std::u16string(4932, u'0');
-    EXPECT_TRUE(std::isfinite(ParseReal(power4932)));
+    EXPECT_TRUE(IsFinite(ParseReal(power4932)));
     EXPECT_THROW(ParseReal(u"2" + std::u16string(4932, u'0')), ConversionError);
     EXPECT_THROW(ParseReal(u"1" + std::u16string(4940, u'0') + u"E-4940"), ConversionError);
     EXPECT_EQ(BitsOf(ParseReal(u"1E-4999")), BitsOf(0.0L)) << "below the subnormal range";
@@ -515,7 +514,7 @@ TEST(FormatReal, ReadsBackToTheSameText)
         double d;
         const std::uint64_t bits = random();
         std::memcpy(&d, &bits, sizeof d);
-        if (!std::isfinite(d)) continue;
+        if (!IsFinite(d)) continue;
         const std::u16string text = FormatReal(d);
         ASSERT_EQ(U8(FormatReal(ParseReal(text))), U8(text)) << std::hexfloat << d;
     }

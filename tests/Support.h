@@ -7,8 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include <ostream>
+
 #include "complex/QMath.h"
+#include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
+
+#ifdef ORBITULA_SOFT_EXT
+namespace orbitula {
+// So that the tests' messages show software extended values too.
+inline std::ostream& operator<<(std::ostream& out, SoftExt x)
+{
+    const TExtParts p = PartsOf(x);
+    return out << static_cast<double>(x) << " [" << std::hex << (p.Negative ? 0x8000u : 0u) + p.Exponent << ':'
+               << p.Significand << std::dec << ']';
+}
+}  // namespace orbitula
+#endif
 
 namespace orbitula::test {
 
@@ -22,10 +37,33 @@ struct ExtBits {
 };
 inline ExtBits BitsOf(Ext x)
 {
-    ExtBits b{};
-    std::memcpy(&b.mantissa, &x, 8);
-    std::memcpy(&b.signExp, reinterpret_cast<const char*>(&x) + 8, 2);
-    return b;
+    const TExtParts p = PartsOf(x);
+    return {static_cast<std::uint16_t>((p.Negative ? 0x8000u : 0u) | p.Exponent), p.Significand};
+}
+
+/// The neighbour of a positive finite x toward zero or away from it.
+inline Ext NextDown(Ext x)
+{
+    TExtParts p = PartsOf(x);
+    if (p.Significand == (std::uint64_t{1} << 63) && p.Exponent > 1) {
+        p.Significand = ~std::uint64_t{0};
+        --p.Exponent;
+    } else {
+        --p.Significand;
+        if (p.Exponent == 1 && !(p.Significand >> 63)) p.Exponent = 0;
+    }
+    return FromParts(p);
+}
+inline Ext NextUp(Ext x)
+{
+    TExtParts p = PartsOf(x);
+    if (++p.Significand == 0) {
+        p.Significand = std::uint64_t{1} << 63;
+        ++p.Exponent;
+    } else if (p.Exponent == 0 && (p.Significand >> 63)) {
+        p.Exponent = 1;
+    }
+    return FromParts(p);
 }
 
 /// Pins the decimal separator for one test and restores it afterwards.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "complex/Agreement.h"
+#include "runtime/ExtParts.h"
 
 namespace orbitula {
 
@@ -23,13 +24,10 @@ std::uint64_t Mix(std::uint64_t h)
 // Of the 80 significant bits of each part only, as SameBits compares them.
 std::uint64_t Hash(const TPoint& z)
 {
-    std::uint64_t re = 0, im = 0;
-    std::uint16_t reTop = 0, imTop = 0;
-    std::memcpy(&re, &z.Re, 8);
-    std::memcpy(&reTop, reinterpret_cast<const unsigned char*>(&z.Re) + 8, 2);
-    std::memcpy(&im, &z.Im, 8);
-    std::memcpy(&imTop, reinterpret_cast<const unsigned char*>(&z.Im) + 8, 2);
-    return Mix(re ^ Mix(im ^ (std::uint64_t{reTop} << 16 | imTop)));
+    const TExtParts re = PartsOf(z.Re), im = PartsOf(z.Im);
+    const std::uint64_t reTop = (re.Negative ? 0x8000u : 0u) | re.Exponent;
+    const std::uint64_t imTop = (im.Negative ? 0x8000u : 0u) | im.Exponent;
+    return Mix(re.Significand ^ Mix(im.Significand ^ (reTop << 16 | imTop)));
 }
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -39,7 +37,7 @@ bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == st
 bool ReadAs(const TPoint& member, const TComplex& z)
 {
     constexpr Ext kMax = std::numeric_limits<double>::max();
-    if (!(std::fabs(member.Re) <= kMax) || !(std::fabs(member.Im) <= kMax)) return false;
+    if (!(Abs(member.Re) <= kMax) || !(Abs(member.Im) <= kMax)) return false;
     return SameBits(static_cast<double>(member.Re), z.Re) && SameBits(static_cast<double>(member.Im), z.Im);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/ExtHexText.h"
 #include "runtime/NumText.h"
 #include "workbench/ComputationPath.h"
 #include "workbench/Workbench.h"
@@ -202,12 +203,7 @@ std::string HexText(double value)
     return buf;
 }
 
-std::string HexText(Ext value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", value);
-    return buf;
-}
+std::string HexText(Ext value) { return ExtHexText(value); }
 
 std::u16string GuardText(const TGuardAnswer& answer)
 {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
 
 namespace orbitula {
@@ -55,22 +56,17 @@ std::u16string ImaginaryTail(bool negative, std::u16string_view text)
     return out;
 }
 
-static_assert(sizeof(Ext) >= 10, "the 80-bit extended format");
-
 TPoint TPoints::operator[](std::size_t i) const
 {
     const TPacked& packed = m_points[i];
-    TPoint point;
-    std::memcpy(&point.Re, packed.Re, 10);
-    std::memcpy(&point.Im, packed.Im, 10);
-    return point;
+    return {LoadTenBytes(packed.Re), LoadTenBytes(packed.Im)};
 }
 
 void TPoints::push_back(const TPoint& point)
 {
     TPacked packed;
-    std::memcpy(packed.Re, &point.Re, 10);
-    std::memcpy(packed.Im, &point.Im, 10);
+    StoreTenBytes(point.Re, packed.Re);
+    StoreTenBytes(point.Im, packed.Im);
     m_points.push_back(packed);
 }
 
