@@ -14,6 +14,8 @@ packages=(
     xvfb xauth fonts-wine fonts-dejavu-extra     # headless window tests, screenshot, Tahoma metrics, bold face
     clang-14 libclang-rt-14-dev                  # sanitizers and libFuzzer
     dpkg-dev file appstream desktop-file-utils   # the Debian package and its checks
+    g++-aarch64-linux-gnu qemu-user-static       # the arm64 build, its tests under emulation
+    libpng-dev:arm64 zlib1g-dev:arm64            # ... and its libraries (Debian's multiarch)
 )
 
 missing=()
@@ -26,13 +28,16 @@ done
 
 echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-    apt_get=(apt-get)
+    root=()
 elif command -v sudo >/dev/null; then
-    apt_get=(sudo apt-get)
+    root=(sudo)
 else
     echo "setup: missing packages (${missing[*]}) and no root rights to install them" >&2
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" update -qq
-"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${root[@]}" dpkg --add-architecture arm64
+fi
+"${root[@]}" apt-get update -qq
+"${root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

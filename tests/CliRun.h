@@ -50,7 +50,11 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& in
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
+#ifdef ORBITULA_CLI_LAUNCHER
+    std::vector<std::string> words{ORBITULA_CLI_LAUNCHER, ORBITULA_CLI};
+#else
     std::vector<std::string> words{ORBITULA_CLI};
+#endif
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -58,7 +62,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& in
 
     CliRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, ORBITULA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     }
