@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -57,15 +58,15 @@ TEST(Arith, BasicOperationFaults)
     const Row rows[] = {
         {"OneByZero", [] { return Div(1, 0); }, Fails(Fault::DivisionByZero)},
         {"NegativeByNegativeZero", [] { return Div(-1, -0.0L); }, Fails(Fault::DivisionByZero)},
-        {"TinyByZero", [] { return Div(LDBL_MIN / 4, 0); }, Fails(Fault::DivisionByZero)},
+        {"TinyByZero", [] { return Div(std::numeric_limits<Ext>::min() / 4, 0); }, Fails(Fault::DivisionByZero)},
         {"ZeroByZero", [] { return Div(0, 0); }, Fails(Fault::InvalidOperation)},
         {"NegativeZeroByZero", [] { return Div(-0.0L, 0); }, Fails(Fault::InvalidOperation)},
         {"ZeroByNegativeZero", [] { return Div(0, -0.0L); }, Fails(Fault::InvalidOperation)},
-        {"QuotientOverflows", [] { return Div(LDBL_MAX, 0.5L); }, Fails(Fault::Overflow)},
+        {"QuotientOverflows", [] { return Div(std::numeric_limits<Ext>::max(), 0.5L); }, Fails(Fault::Overflow)},
         {"QuotientUnderflowsSilently", [] { return Div(0x1p-16000L, 0x1p+1000L); }, Gives(0)},
-        {"QuotientBecomesSubnormal", [] { return Div(LDBL_MIN, 4); }, Gives(0x1p-16384L)},
-        {"SumOverflows", [] { return Add(LDBL_MAX, LDBL_MAX); }, Fails(Fault::Overflow)},
-        {"DifferenceOverflows", [] { return Sub(-LDBL_MAX, LDBL_MAX); }, Fails(Fault::Overflow)},
+        {"QuotientBecomesSubnormal", [] { return Div(std::numeric_limits<Ext>::min(), 4); }, Gives(0x1p-16384L)},
+        {"SumOverflows", [] { return Add(std::numeric_limits<Ext>::max(), std::numeric_limits<Ext>::max()); }, Fails(Fault::Overflow)},
+        {"DifferenceOverflows", [] { return Sub(-std::numeric_limits<Ext>::max(), std::numeric_limits<Ext>::max()); }, Fails(Fault::Overflow)},
         {"ProductOverflows", [] { return Mul(0x1p+10000L, 0x1p+6384L); }, Fails(Fault::Overflow)},
         {"ProductJustInRange", [] { return Mul(0x1p+10000L, 0x1p+6383L); }, Gives(0x1p+16383L)},
         {"ProductUnderflowsSilently", [] { return Mul(0x1p-10000L, 0x1p-10000L); }, Gives(0)},
@@ -91,7 +92,7 @@ TEST(Arith, StoreRoundsThenJudgesOverflow)
         {"TieAboveLargestRoundsAway", 0x1.fffffffffffff8p+1023L, std::nullopt},
         {"NegativeTie", -0x1.fffffffffffff8p+1023L, std::nullopt},
         {"ProductOfTwo1e300", 1e300L * 1e300L, std::nullopt},
-        {"LargestExtended", LDBL_MAX, std::nullopt},
+        {"LargestExtended", std::numeric_limits<Ext>::max(), std::nullopt},
         {"ProductOfTwo1e-300", 1e-300L * 1e-300L, 0.0},
         {"NegativeTinyGivesNegativeZero", -1e-600L, -0.0},
         {"SmallestSubnormal", 0x1p-1074L, 0x1p-1074},
@@ -129,7 +130,7 @@ TEST(Arith, RealFunctionFaults)
         {"ExpOneStepFurtherOverflows", [] { return Exp(0xB17217F7D1CF79ACp-50L); }, Fails(Fault::Overflow)},
         {"ExpUnderflowsSilently", [] { return Exp(-12000); }, Gives(0)},
         {"ExpOfZero", [] { return Exp(0); }, Gives(1)},
-        {"AtanOfLargest", [] { return Atan(LDBL_MAX) > 1.57L ? 1.0L : 0.0L; }, Gives(1)},
+        {"AtanOfLargest", [] { return Atan(std::numeric_limits<Ext>::max()) > 1.57L ? 1.0L : 0.0L; }, Gives(1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,7 +154,7 @@ TEST(Arith, SineAndCosineBelow2To63Only)
         {"Exactly2To63", 0x1p63L, false},
         {"NegativeExactly2To63", -0x1p63L, false},
         {"TenToThe19", 1e19L, false},
-        {"Largest", LDBL_MAX, false},
+        {"Largest", std::numeric_limits<Ext>::max(), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

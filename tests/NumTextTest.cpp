@@ -175,9 +175,9 @@ TEST(ScaleByPowerOfTen, RangeEnds)
 {
     EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-0.0L, 0)), BitsOf(-0.0L));
     EXPECT_EQ(BitsOf(ScaleByPowerOfTen(0x1.23456789abcdef02p-3L, 0)), BitsOf(0x1.23456789abcdef02p-3L));
-    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(LDBL_MAX, -5120)), BitsOf(0.0L));
-    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-LDBL_MAX, -6000)), BitsOf(0.0L));
-    EXPECT_GT(ScaleByPowerOfTen(LDBL_MAX, -5119), 0.0L);  // about 1e-187
+    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(std::numeric_limits<Ext>::max(), -5120)), BitsOf(0.0L));
+    EXPECT_EQ(BitsOf(ScaleByPowerOfTen(-std::numeric_limits<Ext>::max(), -6000)), BitsOf(0.0L));
+    EXPECT_GT(ScaleByPowerOfTen(std::numeric_limits<Ext>::max(), -5119), 0.0L);  // about 1e-187
     EXPECT_TRUE(IsFinite(ScaleByPowerOfTen(1, 4932)));
     EXPECT_TRUE(IsInf(ScaleByPowerOfTen(1, 4933)));
 }
@@ -203,8 +203,8 @@ TEST(DecimalExponent, NamedValuesNearPowersOfTen)
         {"DoubleNearestPointOneIsAbove", 0x1.999999999999ap-4L, 0},
         {"ExtendedNearest1e28IsBelow", 0x813F3978F8940984P+30L, 28},
         {"NextExtendedAbove1e28", 0x813F3978F8940985P+30L, 29},
-        {"LargestExtended", LDBL_MAX, 4933},
-        {"SmallestNormalExtended", LDBL_MIN, -4931},
+        {"LargestExtended", std::numeric_limits<Ext>::max(), 4933},
+        {"SmallestNormalExtended", std::numeric_limits<Ext>::min(), -4931},
         {"LargestDouble", DBL_MAX, 309},
         {"SmallestSubnormalDouble", 0x1p-1074L, -323},
     };
@@ -223,7 +223,7 @@ TEST(DecimalExponent, AroundEveryPowerOfTen)
         Ext x = k >= 0 ? NearestExtended(tenToAbsK) : 1 / NearestExtended(tenToAbsK);
         for (int i = 0; i < 3; ++i) x = NextDown(x);
         for (int i = 0; i < 7; ++i, x = NextUp(x)) {
-            if (x < LDBL_MIN) continue;
+            if (x < std::numeric_limits<Ext>::min()) continue;
             const int expected = AtLeastPowerOfTenOracle(x, k, tenToAbsK) ? k + 1 : k;
             if (DecimalExponent(x) != expected) {
                 ADD_FAILURE() << "around 1e" << k << ", step " << i;
@@ -476,10 +476,10 @@ const FormatRow kFormatRows[] = {
     {"LargeNegativeExponent", 0x1.01297d23ab683p-996L, u"1,5E-300"},
     // the extended range
     {"E500FromParse", 0xF9B2FF649B8695D7P+1597L, u"1E500"},
-    {"LargestExtended", LDBL_MAX, u"1,18973149535723E4932"},
-    {"SmallestNormalExtended", LDBL_MIN, u"3,36210314311209E-4932"},
-    {"NegativeSmallestNormalExtended", -LDBL_MIN, u"-3,36210314311209E-4932"},
-    {"SubnormalExtended", LDBL_MIN / 2, u"0"},
+    {"LargestExtended", std::numeric_limits<Ext>::max(), u"1,18973149535723E4932"},
+    {"SmallestNormalExtended", std::numeric_limits<Ext>::min(), u"3,36210314311209E-4932"},
+    {"NegativeSmallestNormalExtended", -std::numeric_limits<Ext>::min(), u"-3,36210314311209E-4932"},
+    {"SubnormalExtended", std::numeric_limits<Ext>::min() / 2, u"0"},
     {"SmallestSubnormalExtended", std::numeric_limits<Ext>::denorm_min(), u"0"},
 };
 
@@ -526,8 +526,8 @@ TEST(ReadBackFormatted, IsParseRealOfFormatReal)
 {
     SeparatorScope scope(u',');
     std::vector<Ext> values = {0.0L, -0.0L, 1e14L, 123000.0L, 1e15L, 999999999999999.9L, 1e-4L, 9.99999999999999e-5L,
-                               0.1L, 2.0L / 3, DBL_MAX, DBL_MIN, 5e-324L, LDBL_MAX, -LDBL_MAX, LDBL_MIN,
-                               LDBL_MIN / 4, 4.4e22L, -1.25L};
+                               0.1L, 2.0L / 3, DBL_MAX, DBL_MIN, 5e-324L, std::numeric_limits<Ext>::max(), -std::numeric_limits<Ext>::max(), std::numeric_limits<Ext>::min(),
+                               std::numeric_limits<Ext>::min() / 4, 4.4e22L, -1.25L};
     for (int k = -4950; k <= 4950; k += 7) values.push_back(ScaleByPowerOfTen(1, k) * (k % 2 ? -1 : 1));
     std::mt19937_64 random(20261217);
     for (int i = 0; i < 20000; ++i) {
