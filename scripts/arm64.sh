@@ -17,7 +17,7 @@ cmake -S . -B build/arm64 -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_
 cmake --build build/arm64 -j"$jobs"
 
 echo "== arm64: tests under qemu"
-ctest --test-dir build/arm64 --output-on-failure -j"$jobs"
+ctest --test-dir build/arm64 --output-on-failure --timeout 300 -j"$jobs"
 
 echo "== arm64: the CLI scripts, byte for byte against x86-64"
 [ -x build/release/cli/orbitula-cli ] || {
