@@ -423,7 +423,7 @@ Ext ReadBackFormatted(Ext value)
         magnitude = static_cast<Ext>(n);
     } else {
         magnitude = ScaleByPowerOfTen(static_cast<Ext>(d.Digits), d.Exponent - d.Count);
-        if (std::isinf(magnitude)) return ParseReal(FormatReal(value));
+        if (IsInf(magnitude)) return ParseReal(FormatReal(value));
     }
     return (signExponent & 0x8000) != 0 ? -magnitude : magnitude;
 }

@@ -535,7 +535,7 @@ TEST(ReadBackFormatted, IsParseRealOfFormatReal)
         const std::uint64_t bits = random();
         std::memcpy(&d, &bits, sizeof d);
         if (std::isfinite(d)) values.push_back(d);
-        values.push_back(std::ldexp(static_cast<Ext>(bits >> 11) + 0.5L, static_cast<int>(random() % 32000) - 16000));
+        values.push_back(Ldexp(static_cast<Ext>(bits >> 11) + 0.5L, static_cast<int>(random() % 32000) - 16000));
     }
     for (const Ext x : values) {
         std::optional<Ext> viaText;
