@@ -2,15 +2,18 @@
 # The core's and the CLI's tests built for arm64 (software extended type) and
 # run under qemu's user emulation; then every CLI test script through the arm64
 # and the x86-64 orbitula-cli, whose outputs must agree byte for byte.
-# Needs the packages of scripts/setup-debian.sh and the native CLI in
-# build/release (built here if missing).
+# Installs what it needs (the cross compiler, qemu, the arm64 libraries) and
+# uses the native CLI in build/release (built here if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 jobs="$(nproc)"
 emulator=(qemu-aarch64-static -L /usr/aarch64-linux-gnu)
 
 echo "== arm64: build"
-cmake -S . -B build/arm64 -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S . -B build/arm64 -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
       -DORBITULA_GUI=OFF -DORBITULA_BENCH=OFF -DORBITULA_FUZZ=OFF \
       -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null

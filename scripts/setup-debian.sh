@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orbitula need,
-# skipping those already present. Needs root (or sudo) only when something is missing.
+# skipping those already present; arguments name further packages. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -14,8 +14,7 @@ packages=(
     xvfb xauth fonts-wine fonts-dejavu-extra     # headless window tests, screenshot, Tahoma metrics, bold face
     clang-14 libclang-rt-14-dev                  # sanitizers and libFuzzer
     dpkg-dev file appstream desktop-file-utils   # the Debian package and its checks
-    g++-aarch64-linux-gnu qemu-user-static       # the arm64 build, its tests under emulation
-    libpng-dev:arm64 zlib1g-dev:arm64            # ... and its libraries (Debian's multiarch)
+    "$@"                                         # what a caller needs besides (scripts/arm64.sh)
 )
 
 missing=()
