@@ -67,3 +67,8 @@ suppressions="$PWD/fuzz/lsan-gui.supp"
 
 echo "== fuzz (libFuzzer, one minute per target)"
 bash fuzz/run.sh 60
+
+# The core, the CLI and their tests for arm64 under qemu, and every CLI
+# script's output there against this build's, byte for byte.
+echo "== arm64 (cross build, tests under qemu)"
+bash scripts/arm64.sh
