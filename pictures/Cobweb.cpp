@@ -235,17 +235,11 @@ void TCobwebPlot::paintEvent(QPaintEvent*)
     Paint(painter, rect());
 }
 
-void TCobwebPlot::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressAt = event->position();
-}
+void TCobwebPlot::mousePressEvent(QMouseEvent* event) { m_click.Press(event->button(), event->position()); }
 
 void TCobwebPlot::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton) return;
-    m_pressed = false;
-    if ((event->position() - m_pressAt).manhattanLength() > PointReach) return;
+    if (!m_click.IsClick(event->button(), event->position())) return;
     const std::int64_t member = MemberAt(event->position());
     if (member >= 0) emit MemberClicked(member);
 }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "complex/QMath.h"
+#include "pictures/PlotFrame.h"
 #include "workbench/SequenceStore.h"
 
 namespace orbitula {
@@ -103,8 +104,7 @@ private:
     std::int64_t m_selected = -1;
     mutable TGraphKey m_graphKey;
     mutable std::vector<std::optional<double>> m_graph;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TPlotClick m_click;
 };
 
 }  // namespace orbitula

@@ -3,6 +3,7 @@
 // selected member, how near a click must come to a point.
 #pragma once
 
+#include <Qt>
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -20,6 +21,26 @@ inline constexpr QRgb PlotBackground = 0xFFFFFFFF;
 inline constexpr QRgb PlotInk = 0xFF303030;
 inline constexpr QRgb PlotGrid = 0xFFE4E4E4;
 inline constexpr QRgb EscapeLineColour = 0xFFD00000;
+
+/// A left press and its release near the same place: a click on a point, not a drag.
+class TPlotClick {
+public:
+    void Press(Qt::MouseButton button, QPointF at)
+    {
+        m_pressed = button == Qt::LeftButton;
+        m_at = at;
+    }
+    bool IsClick(Qt::MouseButton button, QPointF at)
+    {
+        if (!m_pressed || button != Qt::LeftButton) return false;
+        m_pressed = false;
+        return (at - m_at).manhattanLength() <= PointReach;
+    }
+
+private:
+    QPointF m_at;
+    bool m_pressed = false;
+};
 
 QFont PlotFont();
 

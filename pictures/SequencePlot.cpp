@@ -256,17 +256,11 @@ void TSequencePlot::paintEvent(QPaintEvent*)
     Paint(painter, rect());
 }
 
-void TSequencePlot::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressAt = event->position();
-}
+void TSequencePlot::mousePressEvent(QMouseEvent* event) { m_click.Press(event->button(), event->position()); }
 
 void TSequencePlot::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton) return;
-    m_pressed = false;
-    if ((event->position() - m_pressAt).manhattanLength() > PointReach) return;
+    if (!m_click.IsClick(event->button(), event->position())) return;
     const std::int64_t member = MemberAt(event->position());
     if (member >= 0) emit MemberClicked(member);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "pictures/PlotFrame.h"
 #include "pictures/SequenceScale.h"
 
 namespace orbitula {
@@ -62,8 +63,7 @@ private:
     std::int64_t m_selected = -1;
     QString m_cycle;
     std::int64_t m_cycleFrom = -1;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    TPlotClick m_click;
 };
 
 }  // namespace orbitula
