@@ -57,15 +57,24 @@ std::string TOutputFile::WriteFailure() const
     return "Das Bild lie\u00DF sich nicht nach " + Quoted(m_path) + " schreiben. Ist der Datentr\u00E4ger voll?";
 }
 
+int TOutputFile::RenameNoReplace() const
+{
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_NOREPLACE);
+#else
+    // Without renameat2 (the WebAssembly module) the check and the rename are two steps.
+    if (::access(m_path.c_str(), F_OK) == 0) return -1;
+    return ::rename(m_temporary.c_str(), m_path.c_str());
+#endif
+}
+
 void TOutputFile::Commit()
 {
     m_stream.flush();
     m_stream.close();
     if (m_stream.fail()) throw FileError{WriteFailure()};
     // Without --replace a file that appeared meanwhile stays as it is.
-    const int renamed = m_replace ? ::rename(m_temporary.c_str(), m_path.c_str())
-                                  : ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(),
-                                                RENAME_NOREPLACE);
+    const int renamed = m_replace ? ::rename(m_temporary.c_str(), m_path.c_str()) : RenameNoReplace();
     if (renamed != 0) throw FileError{CannotCreate(m_path)};
     m_committed = true;
 }

@@ -32,6 +32,7 @@ public:
     std::string WriteFailure() const;
 
 private:
+    int RenameNoReplace() const;
     std::string m_path;
     std::string m_temporary;
     bool m_replace;

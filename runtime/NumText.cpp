@@ -189,6 +189,11 @@ void SetDecimalSeparator(char16_t separator) noexcept { g_separator = separator;
 
 char16_t SystemDecimalSeparator()
 {
+#ifndef __GLIBC__
+    // Without glibc's locales (the WebAssembly module) the host passes the
+    // separator of its language on.
+    return u'.';
+#else
     const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
     if (numeric == static_cast<locale_t>(nullptr)) return u'.';
     const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
@@ -215,6 +220,7 @@ char16_t SystemDecimalSeparator()
     }
     if (ctype != static_cast<locale_t>(nullptr)) freelocale(ctype);
     return result;
+#endif
 }
 
 Ext ScaleByPowerOfTen(Ext x, int n)
