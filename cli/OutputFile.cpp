@@ -4,7 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "runtime/TemporaryFile.h"
 
 namespace orbitula::cli {
 
@@ -26,17 +27,8 @@ TOutputFile::TOutputFile(const std::string& path, bool replace) : m_path(path), 
     if (!replace && ::lstat(path.c_str(), &existing) == 0) {
         throw FileError{"Die Datei " + Quoted(path) + " gibt es schon; mit --replace wird sie ersetzt."};
     }
-    std::vector<char> name(path.begin(), path.end());
-    for (char ch : std::string(".XXXXXX")) name.push_back(ch);
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw FileError{CannotCreate(path)};
-    m_temporary = name.data();
-    // mkstemp makes the file private; the picture gets the usual rights.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    m_temporary = CreateTemporaryBeside(path);
+    if (m_temporary.empty()) throw FileError{CannotCreate(path)};
     m_stream.open(m_temporary, std::ios::binary | std::ios::trunc);
     if (!m_stream) {
         std::remove(m_temporary.c_str());

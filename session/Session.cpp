@@ -27,6 +27,7 @@
 
 #include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
+#include "runtime/TemporaryFile.h"
 #include "session/HexBits.h"
 #include "session/PictureJson.h"
 #include "session/SessionPng.h"
@@ -824,13 +825,8 @@ TSession ReadSession(std::string_view text)
 void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures)
 {
     const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) Fail(prefix + std::strerror(errno));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    const std::string temp = CreateTemporaryBeside(path);
+    if (temp.empty()) Fail(prefix + std::strerror(errno));
     bool ok = false;
     std::string reason;
     try {
