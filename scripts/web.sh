@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash web/build.sh
 port="${PORT:-8080}"
-echo "== web: Orbitula im Browser: http://localhost:$port/  (Ctrl+C beendet den Server)"
+echo "== web: serving build/web on http://localhost:$port/ (Ctrl+C ends it)"
 cd build/web
 exec python3 -m http.server "$port" --bind 127.0.0.1
