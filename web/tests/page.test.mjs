@@ -170,6 +170,33 @@ test('a copied link opens the same work elsewhere; a reload keeps it', limit, as
     await context.close();
 });
 
+test('a saved session file opens elsewhere; a damaged one is named and changes nothing', limit, async () => {
+    const context = await browser.newContext({ locale: 'de-DE' });
+    const page = await open(context);
+    await page.fill('#Edit4', '-0,8');
+    await step(page, 2);
+    const before = await shown(page);
+    await page.click('#SitzungMenu');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#SitzungSpeichern1')]);
+    assert.equal(download.suggestedFilename(), 'sitzung.orbitula');
+    const saved = fs.readFileSync(await download.path());
+
+    const elsewhere = await browser.newContext({ locale: 'de-DE' });
+    const other = await open(elsewhere);
+    await other.setInputFiles('#SitzungDatei', { name: 'sitzung.orbitula', mimeType: 'application/octet-stream', buffer: saved });
+    await other.waitForFunction(() => document.querySelectorAll('#ListBox1 > div').length === 3);
+    assert.deepEqual(await shown(other), before);
+
+    await other.click('#reset1');
+    const reset = await shown(other);
+    const cut = saved.subarray(0, saved.length >> 1);
+    await other.setInputFiles('#SitzungDatei', { name: 'halb.orbitula', mimeType: 'application/octet-stream', buffer: cut });
+    assert.match(await message(other), /^Die Datei „halb\.orbitula“ konnte nicht geöffnet werden:\n./);
+    assert.deepEqual(await shown(other), reset);
+    await elsewhere.close();
+    await context.close();
+});
+
 test('a damaged link says what is wrong and leaves the work as it was', limit, async () => {
     const context = await browser.newContext({ locale: 'de-DE' });
     const page = await open(context);
