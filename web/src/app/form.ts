@@ -59,7 +59,6 @@ function show(view: View): void {
         formula.setSelectionRange(0, 0);
     }
     formula.style.backgroundColor = view.Edit7Color;
-    formula.classList.toggle('failed', view.Edit7Color.toUpperCase() !== '#FFFFFF');
 
     showList(byId('ListBox1'), view.ListBox1, view.ListBox1Visible);
     showList(byId('ListBox2'), view.ListBox2, view.ListBox2Visible);
