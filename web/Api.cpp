@@ -21,6 +21,7 @@
 #include "runtime/NumText.h"
 #include "session/PictureJson.h"
 #include "session/Session.h"
+#include "workbench/SequenceTable.h"
 #include "workbench/Workbench.h"
 
 using namespace orbitula;
@@ -91,6 +92,19 @@ EMSCRIPTEN_KEEPALIVE const char* orb_members(int first)
         s += "[" + JsonNumber(static_cast<double>(p.Re)) + "," + JsonNumber(static_cast<double>(p.Im)) + "]";
     }
     return Result(s + "]}");
+}
+
+/// The two lists as one table (n, Re(z), Im(z), |z|), as the desktop copies
+/// and saves it: format "tsv", "csv" or "html"; "" for another name.
+EMSCRIPTEN_KEEPALIVE const char* orb_sequence_table(const char* format)
+{
+    const TWorkbench& wb = Bench();
+    const auto rows = SequenceRows(wb.View().ListBox1(), wb.View().ListBox2());
+    const std::string name = format ? format : "";
+    if (name == "tsv") return Result(SequenceTsv(rows));
+    if (name == "csv") return Result(SequenceCsv(rows, DecimalSeparator()));
+    if (name == "html") return Result(SequenceHtml(rows, DecimalSeparator()));
+    return Result("");
 }
 
 /// The session as a .orbitula file's text, with the pictures part when

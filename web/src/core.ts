@@ -64,6 +64,11 @@ export class Core {
         return JSON.parse(this.m.ccall('orb_members', 'string', ['number'], [first]));
     }
 
+    /** The two lists as one table (n, Re(z), Im(z), |z|) as the desktop copies and saves it. */
+    sequenceTable(format: 'tsv' | 'csv' | 'html'): string {
+        return this.m.ccall('orb_sequence_table', 'string', ['string'], [format]);
+    }
+
     /** The session as a .orbitula file's text (pictures: that part of the file, or none). */
     sessionSave(pictures?: object): string {
         return this.m.ccall('orb_session_save', 'string', ['string'], [pictures ? JSON.stringify(pictures) : '']);

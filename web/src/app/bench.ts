@@ -1,0 +1,47 @@
+// The page's side of the workbench: every user action becomes script lines
+// for the core, and the core's view afterwards is what the page shows.
+import type { Core, Said, View } from '../core';
+import { showMessage } from './messages';
+
+export class Bench {
+    private current: View;
+    private readonly listeners: (() => void)[] = [];
+
+    constructor(readonly core: Core) {
+        this.current = core.show();
+    }
+
+    view(): View {
+        return this.current;
+    }
+
+    /** Runs the lines, refreshes every listener, then shows what they said, over the new state. */
+    run(lines: string): void {
+        const said = this.core.run(lines);
+        this.refresh();
+        tell(said);
+    }
+
+    /** A user's edit of a field, as the desktop passes each change on. */
+    edit(field: string, text: string): void {
+        // A line break would end the script line; a single-line field has none, a paste is cut at it.
+        this.run(`edit ${field} ${text.split(/[\r\n]/)[0]}`);
+    }
+
+    refresh(): void {
+        this.current = this.core.show();
+        for (const listener of this.listeners) listener();
+    }
+
+    onChange(listener: () => void): void {
+        this.listeners.push(listener);
+    }
+}
+
+function tell(said: Said[]): void {
+    for (const s of said) {
+        if (s.notice !== undefined) void showMessage('notice', s.notice);
+        else if (s.error !== undefined) void showMessage('error', s.error);
+        else if (s.bad !== undefined) void showMessage('error', s.bad.trim());
+    }
+}

@@ -1,0 +1,59 @@
+// A session in the address's fragment: "#s=" and the UTF-8 text compressed
+// (deflate-raw) in base64url; "#t=" the text uncompressed, where the browser
+// cannot compress.
+
+/** Longest fragment a link may carry; longer ones break in mail programs and chats. */
+export const linkLimit = 32 * 1024;
+
+function toBase64Url(bytes: Uint8Array): string {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function fromBase64Url(text: string): Uint8Array {
+    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error('Der Link enthält Zeichen, die nicht dazugehören.');
+    let binary: string;
+    try {
+        binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    } catch {
+        throw new Error('Der Link ist unvollständig.');
+    }
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+}
+
+async function through(bytes: Uint8Array, stream: CompressionStream | DecompressionStream): Promise<Uint8Array> {
+    const piped = new Blob([bytes as BlobPart]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(piped).arrayBuffer());
+}
+
+/** The fragment (with "#") for a session text. */
+export async function sessionFragment(text: string): Promise<string> {
+    const utf8 = new TextEncoder().encode(text);
+    if (typeof CompressionStream !== 'function') return '#t=' + toBase64Url(utf8);
+    return '#s=' + toBase64Url(await through(utf8, new CompressionStream('deflate-raw')));
+}
+
+/** Whether the fragment is meant to carry a session. */
+export function isSessionFragment(hash: string): boolean {
+    return hash.startsWith('#s=') || hash.startsWith('#t=');
+}
+
+/** The session text in a fragment; throws with the German reason when it cannot be read. */
+export async function fragmentSession(hash: string): Promise<string> {
+    const bytes = fromBase64Url(hash.slice(3));
+    let utf8 = bytes;
+    if (hash.startsWith('#s=')) {
+        if (typeof DecompressionStream !== 'function') throw new Error('Dieser Browser kann den Link nicht entpacken.');
+        try {
+            utf8 = await through(bytes, new DecompressionStream('deflate-raw'));
+        } catch {
+            throw new Error('Der Link ist beschädigt oder unvollständig.');
+        }
+    }
+    try {
+        return new TextDecoder('utf-8', { fatal: true }).decode(utf8);
+    } catch {
+        throw new Error('Der Link enthält keinen gültigen Text.');
+    }
+}
