@@ -4,7 +4,10 @@
 # needs. The folder is plain static files: any web server serves it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-debian.sh emscripten node-acorn nodejs npm
+# npm only where no npm is there (Node.js from elsewhere brings its own).
+node_packages=(nodejs)
+command -v npm >/dev/null || node_packages+=(npm)
+bash scripts/setup-debian.sh emscripten node-acorn "${node_packages[@]}"
 # Debian's emscripten finds acorn only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The browser edition's tests: the CLI's own tests against orbitula-cli on
+# Node.js (the WebAssembly module must print the native program's bytes),
+# the core's tests compiled to WebAssembly and run under Node, and the page
+# in Debian's Chromium (headless) with Playwright. Builds what it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# npm only where no npm is there (Node.js from elsewhere brings its own).
+node_packages=(nodejs)
+command -v npm >/dev/null || node_packages+=(npm)
+bash scripts/setup-debian.sh emscripten node-acorn "${node_packages[@]}" chromium
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc)"
+
+bash web/build.sh
+
+echo "== web: the CLI's tests against orbitula-cli on Node.js"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DORBITULA_WEB_CLI="$PWD/web/orbitula-cli.mjs" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build/release -j"$jobs" --target cli_node_tests
+build/release/tests/cli_node_tests --gtest_brief=1
+
+echo "== web: the core's tests in WebAssembly under Node.js"
+emcmake cmake -S . -B build/wasm-tests -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+        -DORBITULA_GUI=OFF -DORBITULA_TESTS=ON -DORBITULA_BENCH=OFF -DORBITULA_PNG=OFF -Dgtest_disable_pthreads=ON \
+        -DNLOHMANN_JSON_INCLUDE_DIR="$PWD/build/wasm-include" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build/wasm-tests -j"$jobs"
+ctest --test-dir build/wasm-tests --output-on-failure -j"$jobs"
+
+echo "== web: the page in Chromium"
+(cd web && node --test tests/)
