@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <system_error>
 #include <thread>
 
 #include "complex/Agreement.h"
@@ -245,7 +246,13 @@ TPeriodPicture RenderPeriods(const TPictureRequest& request, int threads)
         }
     };
     std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i) workers.emplace_back(work);
+    for (int i = 1; i < threads; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads, same periods
+        }
+    }
     work();
     for (std::thread& t : workers) t.join();
     return picture;

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -413,7 +414,23 @@ private:
 
     void HandOver()
     {
-        if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+        if (!m_worker.joinable() && !m_alone) {
+            try {
+                m_worker = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                m_alone = true;  // no threads here (the WebAssembly module): checked in turn
+            }
+        }
+        if (m_alone) {
+            try {
+                for (std::size_t i = 0; i < m_filling.Members.size(); ++i) Add(m_filling[i]);
+            } catch (...) {
+                m_finished = true;
+                throw;
+            }
+            m_filling.Clear();
+            return;
+        }
         {
             std::unique_lock lock(m_mutex);
             m_done.wait(lock, [this] { return m_queue.size() < kQueued || m_error; });
@@ -488,6 +505,7 @@ private:
     std::condition_variable m_done;
     bool m_busy = false;
     bool m_stop = false;
+    bool m_alone = false;
     std::exception_ptr m_error;
 };
 

@@ -28,7 +28,12 @@ emcmake cmake -S . -B build/wasm-tests -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DORBITULA_GUI=OFF -DORBITULA_TESTS=ON -DORBITULA_BENCH=OFF -DORBITULA_PNG=OFF -Dgtest_disable_pthreads=ON \
         -DNLOHMANN_JSON_INCLUDE_DIR="$PWD/build/wasm-include" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/wasm-tests -j"$jobs"
-ctest --test-dir build/wasm-tests --output-on-failure -j"$jobs"
+# Left out: the system locale (the module has none; the page passes the
+# browser's separator on) and the tiled renderer, whose workers are threads
+# (the page renders in Web Workers, each row as the strips do).
+ctest --test-dir build/wasm-tests --output-on-failure -j"$jobs" \
+      -E 'SystemDecimalSeparator|EscapeRenderer\.|Period\.OutcomesAreTheEnginesPixelForPixel'
+
 
 echo "== web: the page in Chromium"
 (cd web && node --test tests/)
