@@ -68,6 +68,11 @@ suppressions="$PWD/fuzz/lsan-gui.supp"
 echo "== fuzz (libFuzzer, one minute per target)"
 bash fuzz/run.sh 60
 
+# The browser edition: its module, the CLI's tests against the Node companion,
+# the core's tests in WebAssembly, the page in Chromium.
+echo "== web (WebAssembly, Node.js, Chromium)"
+bash web/test.sh
+
 # The core, the CLI and their tests for arm64 under qemu, and every CLI
 # script's output there against this build's, byte for byte.
 echo "== arm64 (cross build, tests under qemu)"

@@ -16,11 +16,16 @@ echo "== web: the WebAssembly module"
 # nlohmann's header without the rest of the host's /usr/include.
 mkdir -p build/wasm-include
 ln -sfn /usr/include/nlohmann build/wasm-include/nlohmann
-emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DORBITULA_GUI=OFF -DORBITULA_TESTS=OFF -DORBITULA_BENCH=OFF -DORBITULA_PNG=OFF \
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Configured with the core's tests (web/test.sh builds and runs them under
+# Node), so both share one build of the libraries; built here: the module.
+emcmake cmake -S . -B build/wasm -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+        -DORBITULA_GUI=OFF -DORBITULA_TESTS=ON -DORBITULA_BENCH=OFF -DORBITULA_PNG=OFF \
+        -Dgtest_disable_pthreads=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
         -DNLOHMANN_JSON_INCLUDE_DIR="$PWD/build/wasm-include" \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build/wasm -j"$jobs"
+cmake --build build/wasm -j"$jobs" --target orbitula_wasm
 
 echo "== web: the page"
 (cd web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; })

@@ -15,25 +15,19 @@ jobs="$(nproc)"
 bash web/build.sh
 
 echo "== web: the CLI's tests against orbitula-cli on Node.js"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The release build of the test command, with this one test program more.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DORBITULA_WEB_CLI="$PWD/web/orbitula-cli.mjs" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/release -j"$jobs" --target cli_node_tests
 build/release/tests/cli_node_tests --gtest_brief=1
 
 echo "== web: the core's tests in WebAssembly under Node.js"
-emcmake cmake -S . -B build/wasm-tests -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-        -DORBITULA_GUI=OFF -DORBITULA_TESTS=ON -DORBITULA_BENCH=OFF -DORBITULA_PNG=OFF -Dgtest_disable_pthreads=ON \
-        -DNLOHMANN_JSON_INCLUDE_DIR="$PWD/build/wasm-include" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build/wasm-tests -j"$jobs"
+cmake --build build/wasm -j"$jobs"
 # Left out: the system locale (the module has none; the page passes the
 # browser's separator on) and the tiled renderer, whose workers are threads
 # (the page renders in Web Workers, each row as the strips do).
-ctest --test-dir build/wasm-tests --output-on-failure -j"$jobs" \
+ctest --test-dir build/wasm --output-on-failure -j"$jobs" \
       -E 'SystemDecimalSeparator|EscapeRenderer\.|Period\.OutcomesAreTheEnginesPixelForPixel'
-
 
 echo "== web: the page in Chromium"
 (cd web && node --test tests/)

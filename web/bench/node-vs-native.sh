@@ -13,7 +13,7 @@ cpu_seconds() {  # the smallest user+system time of $runs runs of "$@"
     local best=""
     for _ in $(seq "$runs"); do
         local t
-        t="$( { /usr/bin/time -f '%U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1 | awk '{print $1 + $2}')"
+        t="$( { TIMEFORMAT='%U %S'; time "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1 | awk '{print $1 + $2}')"
         if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best="$t"; fi
     done
     echo "$best"
