@@ -317,6 +317,7 @@ int RunPicture(Args& args, std::ostream& out)
             const std::string_view name = args.Take("--format needs json, pgm or png");
             if (name == "json") format = Format::Json;
             else if (name == "pgm") format = Format::Pgm;
+            else if (name == "png" && !PngWritable()) Bad("--format png: this build writes no PNG (built without libpng)");
             else if (name == "png") format = Format::Png;
             else Bad("--format needs json, pgm or png");
         } else if (option == "--palette") {

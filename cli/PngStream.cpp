@@ -60,6 +60,8 @@ bool End(TPngStream::TState& s)
 
 }  // namespace
 
+bool PngWritable() { return true; }
+
 TPngStream::TPngStream(std::ostream& out, int columns, int rows, const std::string& key, const std::string& text)
     : m_state(std::make_unique<TState>())
 {

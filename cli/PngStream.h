@@ -9,6 +9,9 @@
 
 namespace orbitula::cli {
 
+/// Whether this build writes PNG at all (the WebAssembly module has no libpng).
+bool PngWritable();
+
 class TPngStream {
 public:
     /// Writes the header and one international text chunk (key, UTF-8 text)

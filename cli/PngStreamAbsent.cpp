@@ -6,6 +6,8 @@
 
 namespace orbitula::cli {
 
+bool PngWritable() { return false; }
+
 struct TPngStream::TState {};
 
 TPngStream::TPngStream(std::ostream&, int, int, const std::string&, const std::string&)

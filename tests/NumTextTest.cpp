@@ -91,7 +91,6 @@ public:
         }
         return std::strong_ordering::equal;
     }
-    friend bool operator==(const Exact& a, const Exact& b) { return (a <=> b) == 0; }
 
 private:
     void Trim()

@@ -59,11 +59,11 @@ inline to_chars_result to_chars(char* first, char* last, double value)
         for (char c : mantissa) if (c >= '0' && c <= '9') digits += c;
         string fixed;
         if (exponent >= 0) {
-            fixed = digits.size() > static_cast<size_t>(exponent) + 1
-                        ? digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1)
-                        : digits + string(exponent + 1 - digits.size(), '0');
+            const size_t whole = static_cast<size_t>(exponent) + 1;
+            fixed = digits.size() > whole ? digits.substr(0, whole) + "." + digits.substr(whole)
+                                          : digits + string(whole - digits.size(), '0');
         } else {
-            fixed = "0." + string(-exponent - 1, '0') + digits;
+            fixed = "0." + string(static_cast<size_t>(-exponent - 1), '0') + digits;
         }
         if (negative) fixed = "-" + fixed;
         char expText[8];
