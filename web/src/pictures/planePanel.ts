@@ -1,0 +1,273 @@
+// One plane on a canvas: the escape picture from the workers, an overlay
+// canvas above it, the gestures that change its view, and its progress.
+import type { Core, PictureView } from '../core';
+import { attachGestures } from './gestures';
+import type { Mapping } from './orbitOverlay';
+import { numberValue } from './numberText';
+import { OVERVIEW, type Frame, type PlaneState, type ViewTexts, panned, viewOf, zoomed } from './planeView';
+import type { RenderPool } from './renderPool';
+
+export interface PanelSource {
+    formula: string;
+    /** Plane c: the start texts; plane z: the c texts. */
+    a: string; b: string;
+    nmax: number;
+    palette: PictureView['palette'];
+    smooth: boolean;
+}
+
+export interface PanelHost {
+    core: Core;
+    pool: RenderPool;
+    separator(): '.' | ',';
+    /** A click on a pixel: the texts the module gives for it. */
+    clicked(re: string, im: string): void;
+    status(text: string): void;
+}
+
+const ZOOM_LIMIT = 'Weiter geht es nicht: benachbarte Bildpunkte bekämen dieselbe Zahl.';
+
+export class PlanePanel {
+    readonly element: HTMLElement;
+    readonly subtitle: HTMLElement;
+    /** Draws over the picture; called after every change of view or source. */
+    overlay: (g: CanvasRenderingContext2D, m: Mapping) => void = () => {};
+    state: PlaneState = { ...OVERVIEW };
+    frame: Frame;
+    /** The last complete picture's time in ms, for the benchmark. */
+    lastMs = 0;
+
+    private readonly box: HTMLElement;
+    private readonly picture: HTMLCanvasElement;
+    private readonly over: HTMLCanvasElement;
+    private readonly bar: HTMLElement;
+    private readonly message: HTMLElement;
+    private readonly coarse = document.createElement('canvas');
+    private source: PanelSource | null = null;
+    private size = { columns: 0, rows: 0 };
+    private rendered = '';
+    private visible = true;
+
+    constructor(readonly plane: 'c' | 'z', title: string, frame: Frame, private readonly host: PanelHost) {
+        this.frame = frame;
+        this.element = document.createElement('section');
+        this.element.className = `orb-plane orb-plane-${plane}`;
+        this.element.innerHTML = `<header><span class="orb-title"></span><span class="orb-sub"></span></header>
+            <div class="orb-box"><canvas class="orb-picture"></canvas><canvas class="orb-over" tabindex="0"></canvas>
+            <div class="orb-message" hidden></div><div class="orb-progress" hidden><div></div></div></div>`;
+        this.element.querySelector('.orb-title')!.textContent = title;
+        this.subtitle = this.element.querySelector('.orb-sub')!;
+        this.box = this.element.querySelector('.orb-box')!;
+        this.picture = this.element.querySelector('.orb-picture')!;
+        this.over = this.element.querySelector('.orb-over')!;
+        this.bar = this.element.querySelector('.orb-progress')!;
+        this.message = this.element.querySelector('.orb-message')!;
+        this.over.setAttribute('aria-label', title);
+        new ResizeObserver(() => this.resized()).observe(this.box);
+        attachGestures(this.over, {
+            click: (x, y) => this.click(x, y),
+            pan: (dx, dy) => this.change(panned(host.core, this.view(), dx * this.scale(), dy * this.scale(), host.separator())),
+            zoom: (f, x, y, dx = 0, dy = 0) => this.zoomBy(f, x, y, dx, dy),
+            overview: () => this.showOverview(),
+            preview: (s, x, y, dx, dy) => this.preview(s, x, y, dx, dy),
+            hover: (x, y) => this.hover(x, y),
+        });
+    }
+
+    /** Canvas pixels per CSS pixel. */
+    private scale(): number {
+        const width = this.box.clientWidth;
+        return width > 0 ? this.size.columns / width : 1;
+    }
+
+    view(): ViewTexts {
+        return viewOf(this.state, this.frame, Math.max(1, this.size.columns), Math.max(1, this.size.rows), this.host.separator());
+    }
+
+    setSource(source: PanelSource): void {
+        this.source = source;
+        this.render();
+    }
+
+    setState(state: PlaneState): void {
+        this.state = { ...state };
+        this.render();
+    }
+
+    setFrame(frame: Frame): void {
+        if (frame === this.frame) return;
+        this.frame = frame;
+        if (this.state.overview) this.render();
+    }
+
+    showOverview(): void {
+        this.setState(OVERVIEW);
+    }
+
+    setVisible(visible: boolean): void {
+        this.visible = visible;
+        if (!visible) {
+            this.host.pool.cancel(this.plane);
+            this.rendered = '';
+        } else {
+            this.resized();
+        }
+    }
+
+    /** The picture as a PNG file. */
+    png(): Promise<Blob | null> {
+        return new Promise((resolve) => this.picture.toBlob(resolve, 'image/png'));
+    }
+
+    private resized(): void {
+        const columns = Math.round(this.box.clientWidth);
+        const rows = Math.round(this.box.clientHeight);
+        if (columns < 1 || rows < 1) return;
+        if (columns !== this.size.columns || rows !== this.size.rows) {
+            this.size = { columns, rows };
+            this.picture.width = columns;
+            this.picture.height = rows;
+        }
+        const dpr = window.devicePixelRatio || 1;
+        this.over.width = Math.round(columns * dpr);
+        this.over.height = Math.round(rows * dpr);
+        this.render();
+    }
+
+    private render(): void {
+        this.drawOverlay();
+        if (!this.source || !this.visible || this.size.columns < 1) return;
+        const v = this.view();
+        const view: PictureView = { formula: this.source.formula, plane: this.plane, a: this.source.a, b: this.source.b,
+                                    centerRe: v.centerRe, centerIm: v.centerIm, width: v.width, columns: v.columns,
+                                    rows: v.rows, nmax: this.source.nmax, palette: this.source.palette,
+                                    smooth: this.source.smooth };
+        const key = JSON.stringify(view);
+        if (key === this.rendered) return;
+        this.rendered = key;
+        this.message.hidden = true;
+        this.bar.hidden = false;
+        this.setProgress(0);
+        this.element.dataset.state = 'rendering';
+        this.host.pool.render(this.plane, view, {
+            rows: (v, r0, r1, rgba, coarse) => this.rows(v, r0, r1, rgba, coarse),
+            progress: (f) => this.setProgress(f),
+            done: (ms) => {
+                this.lastMs = ms;
+                this.bar.hidden = true;
+                this.element.dataset.state = 'done';
+            },
+            failed: (reason) => {
+                this.bar.hidden = true;
+                this.message.hidden = false;
+                this.message.textContent = `Kein Bild: ${reason}`;
+                this.element.dataset.state = 'failed';
+            },
+        });
+    }
+
+    private rows(view: PictureView, r0: number, r1: number, rgba: Uint8ClampedArray, coarse: boolean): void {
+        const image = new ImageData(rgba as Uint8ClampedArray<ArrayBuffer>, view.columns, r1 - r0);
+        const g = this.picture.getContext('2d')!;
+        if (!coarse) {
+            g.putImageData(image, 0, r0);
+            return;
+        }
+        if (this.coarse.width !== view.columns || this.coarse.height !== view.rows) {
+            this.coarse.width = view.columns;
+            this.coarse.height = view.rows;
+        }
+        this.coarse.getContext('2d')!.putImageData(image, 0, r0);
+        const kx = this.size.columns / view.columns, ky = this.size.rows / view.rows;
+        g.imageSmoothingEnabled = false;
+        g.drawImage(this.coarse, 0, r0, view.columns, r1 - r0, 0, r0 * ky, view.columns * kx, (r1 - r0) * ky);
+    }
+
+    private setProgress(fraction: number): void {
+        (this.bar.firstElementChild as HTMLElement).style.width = `${Math.round(fraction * 100)}%`;
+    }
+
+    private click(x: number, y: number): void {
+        const k = this.scale();
+        const column = Math.min(this.size.columns - 1, Math.max(0, Math.floor(x * k)));
+        const row = Math.min(this.size.rows - 1, Math.max(0, Math.floor(y * k)));
+        const texts = this.host.core.pixelTexts(this.view(), column, row);
+        if ('error' in texts) return;
+        this.host.clicked(texts.re, texts.im);
+    }
+
+    private hover(x: number, y: number): void {
+        const k = this.scale();
+        const texts = this.host.core.pixelTexts(this.view(), Math.floor(x * k), Math.floor(y * k));
+        if ('error' in texts) return;
+        const tail = texts.im.startsWith('-') ? ` + i* (${texts.im})` : ` + i* ${texts.im}`;
+        this.host.status(`${this.plane} = ${texts.re}${tail}`);
+    }
+
+    private zoomBy(factor: number, x: number, y: number, dx: number, dy: number): void {
+        const k = this.scale();
+        const sep = this.host.separator();
+        let next = zoomed(this.host.core, this.view(), factor, x * k, y * k, sep);
+        if (next && (dx !== 0 || dy !== 0)) {
+            next = panned(this.host.core, viewOf(next, this.frame, this.size.columns, this.size.rows, sep), dx * k, dy * k, sep);
+        }
+        if (!next) this.host.status(ZOOM_LIMIT);
+        this.change(next);
+    }
+
+    // The preview is baked into the picture, so the coarse rows of the new
+    // view paint over a picture already in place.
+    private change(next: PlaneState | null): void {
+        this.bakePreview();
+        if (next) this.setState(next);
+    }
+
+    private pending: { s: number; x: number; y: number; dx: number; dy: number } | null = null;
+
+    private preview(s: number, x: number, y: number, dx: number, dy: number): void {
+        this.pending = { s, x, y, dx, dy };
+        this.picture.style.transformOrigin = '0 0';
+        this.picture.style.transform = `translate(${dx}px, ${dy}px) translate(${x}px, ${y}px) scale(${s}) translate(${-x}px, ${-y}px)`;
+    }
+
+    private bakePreview(): void {
+        const p = this.pending;
+        this.pending = null;
+        this.picture.style.transform = '';
+        if (!p) return;
+        const k = this.scale();
+        const copy = document.createElement('canvas');
+        copy.width = this.picture.width;
+        copy.height = this.picture.height;
+        copy.getContext('2d')!.drawImage(this.picture, 0, 0);
+        const g = this.picture.getContext('2d')!;
+        g.save();
+        g.fillStyle = '#808080';
+        g.fillRect(0, 0, copy.width, copy.height);
+        g.translate((p.dx + p.x) * k, (p.dy + p.y) * k);
+        g.scale(p.s, p.s);
+        g.translate(-p.x * k, -p.y * k);
+        g.imageSmoothingEnabled = false;
+        g.drawImage(copy, 0, 0);
+        g.restore();
+    }
+
+    /** Draws the overlay anew (after a change of the lists or the fields). */
+    drawOverlay(): void {
+        const g = this.over.getContext('2d');
+        if (!g || this.size.columns < 1) return;
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.clearRect(0, 0, this.over.width, this.over.height);
+        const v = this.view();
+        const sep = this.host.separator();
+        const cRe = numberValue(v.centerRe, sep), cIm = numberValue(v.centerIm, sep), width = numberValue(v.width, sep);
+        if (!Number.isFinite(cRe) || !Number.isFinite(cIm) || !(width > 0)) return;
+        const cssWidth = this.box.clientWidth || v.columns;
+        const cssHeight = this.box.clientHeight || v.rows;
+        const unit = cssWidth / width;  // CSS pixels per plane unit
+        const left = cRe - width / 2, top = cIm + (width * v.rows) / v.columns / 2;
+        const r = this.over.width / cssWidth;
+        g.setTransform(r, 0, 0, r, 0, 0);
+        this.overlay(g, { x: (re) => (re - left) * unit, y: (im) => (top - im) * unit, width: cssWidth, height: cssHeight, unit });
+    }
+}
