@@ -36,7 +36,11 @@ export function attachGestures(element: HTMLElement, h: GestureHandler): void {
 
     element.addEventListener('pointerdown', (e) => {
         if (e.pointerType === 'mouse' && e.button !== 0) return;
-        element.setPointerCapture(e.pointerId);
+        try {
+            element.setPointerCapture(e.pointerId);
+        } catch {
+            // a pointer the browser no longer knows: the gesture works without capture
+        }
         element.focus({ preventScroll: true });
         pointers.set(e.pointerId, local(e));
         if (pointers.size === 1) {
