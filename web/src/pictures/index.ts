@@ -29,8 +29,8 @@ export interface Pictures {
     restore(pictures: object | null): void;
     /** Shows or hides the panels ("Bilder"). */
     show(open: boolean): void;
-    /** The time of each plane's last complete picture in ms (0: none yet). */
-    lastRenderMs?(): { z: number; c: number };
+    /** Of each plane's last picture: ms until its first rows came and until its last (0: not yet). */
+    timings?(): { z: { first: number; complete: number }; c: { first: number; complete: number } };
 }
 
 export interface PicturesOptions {
@@ -186,6 +186,6 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
             if (open === settings.open) return;
             apply({ ...settings, open, z: z.state, c: c.state });
         },
-        lastRenderMs: () => ({ z: z.lastMs, c: c.lastMs }),
+        timings: () => ({ z: { ...z.timing }, c: { ...c.timing } }),
     };
 }

@@ -34,8 +34,8 @@ export class PlanePanel {
     overlay: (g: CanvasRenderingContext2D, m: Mapping) => void = () => {};
     state: PlaneState = { ...OVERVIEW };
     frame: Frame;
-    /** The last complete picture's time in ms, for the benchmark. */
-    lastMs = 0;
+    /** Of the last picture asked for: ms until its first rows came, and until its last (0: not yet). */
+    timing = { first: 0, complete: 0 };
 
     private readonly box: HTMLElement;
     private readonly picture: HTMLCanvasElement;
@@ -149,11 +149,16 @@ export class PlanePanel {
         this.bar.hidden = false;
         this.setProgress(0);
         this.element.dataset.state = 'rendering';
+        const asked = performance.now();
+        this.timing = { first: 0, complete: 0 };
         this.host.pool.render(this.plane, view, {
-            rows: (v, r0, r1, rgba, coarse) => this.rows(v, r0, r1, rgba, coarse),
+            rows: (v, r0, r1, rgba, coarse) => {
+                this.timing.first ||= performance.now() - asked;
+                this.rows(v, r0, r1, rgba, coarse);
+            },
             progress: (f) => this.setProgress(f),
-            done: (ms) => {
-                this.lastMs = ms;
+            done: () => {
+                this.timing.complete = performance.now() - asked;
                 this.bar.hidden = true;
                 this.element.dataset.state = 'done';
             },
@@ -218,6 +223,7 @@ export class PlanePanel {
     // The preview is baked into the picture, so the coarse rows of the new
     // view paint over a picture already in place.
     private change(next: PlaneState | null): void {
+        if (!next) this.pending = null;
         this.bakePreview();
         if (next) this.setState(next);
     }

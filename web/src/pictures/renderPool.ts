@@ -15,7 +15,7 @@ export interface RenderTarget {
 }
 
 /** Wanted time of one block: short, so a change of view waits for little. */
-const BLOCK_MS = 12;
+const BLOCK_MS = 16;
 /**
  * A worker still busy with a stale block this long after a change is
  * replaced by a new one (which starts in about 60 ms): one row of a long
