@@ -26,6 +26,10 @@ export interface PanelHost {
 }
 
 const ZOOM_LIMIT = 'Weiter geht es nicht: benachbarte Bildpunkte bekämen dieselbe Zahl.';
+const RANGE_LIMIT = 'Weiter hinaus geht es nicht: die Zahlen der Bildpunkte verließen den Zahlenbereich.';
+// The grid's own reasons are English (they are meant for the log); the panel says it in German.
+const germanReason = (reason: string) =>
+    /^[a-z]/.test(reason) ? 'Diese Ansicht lässt sich nicht mit eigenen Zahlen je Bildpunkt schreiben.' : reason;
 
 export class PlanePanel {
     readonly element: HTMLElement;
@@ -66,7 +70,11 @@ export class PlanePanel {
         new ResizeObserver(() => this.resized()).observe(this.box);
         attachGestures(this.over, {
             click: (x, y) => this.click(x, y),
-            pan: (dx, dy) => this.change(panned(host.core, this.view(), dx * this.scale(), dy * this.scale(), host.separator())),
+            pan: (dx, dy) => {
+                const next = panned(host.core, this.view(), dx * this.scale(), dy * this.scale(), host.separator());
+                if (!next) host.status(RANGE_LIMIT);
+                this.change(next);
+            },
             zoom: (f, x, y, dx = 0, dy = 0) => this.zoomBy(f, x, y, dx, dy),
             overview: () => this.showOverview(),
             preview: (s, x, y, dx, dy) => this.preview(s, x, y, dx, dy),
@@ -94,10 +102,9 @@ export class PlanePanel {
         this.render();
     }
 
+    /** The overview's frame; shown with the next source. */
     setFrame(frame: Frame): void {
-        if (frame === this.frame) return;
         this.frame = frame;
-        if (this.state.overview) this.render();
     }
 
     showOverview(): void {
@@ -165,7 +172,7 @@ export class PlanePanel {
             failed: (reason) => {
                 this.bar.hidden = true;
                 this.message.hidden = false;
-                this.message.textContent = `Kein Bild: ${reason}`;
+                this.message.textContent = `Kein Bild: ${germanReason(reason)}`;
                 this.element.dataset.state = 'failed';
             },
         });
@@ -216,7 +223,7 @@ export class PlanePanel {
         if (next && (dx !== 0 || dy !== 0)) {
             next = panned(this.host.core, viewOf(next, this.frame, this.size.columns, this.size.rows, sep), dx * k, dy * k, sep);
         }
-        if (!next) this.host.status(ZOOM_LIMIT);
+        if (!next) this.host.status(factor > 1 ? ZOOM_LIMIT : RANGE_LIMIT);
         this.change(next);
     }
 
