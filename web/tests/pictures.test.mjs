@@ -96,7 +96,7 @@ test('a click into the c-plane writes the pixel texts; the lists then agree with
 
 test('zoom and pan keep the point under the pointer', async () => {
     const { page } = await openPage('.', { center: ['-0.5', '0.25'], width: '2' });
-    const box = await page.locator('.orb-plane-c .orb-over').boundingBox();
+    const box = await page.locator('.orb-plane-c .orb-box').boundingBox();
     const at = { x: box.x + box.width * 0.3, y: box.y + box.height * 0.6 };
     const pointUnder = (p) => page.evaluate(({ p }) => {
         const canvas = document.querySelector('.orb-plane-c .orb-picture');
@@ -133,7 +133,7 @@ test('a picture changed while it renders shows only the last view', async () => 
     const { page } = await openPage('.', { center: ['-0.7', '0'], width: '3' });
     await page.fill('[name=nmax]', '150');
     await page.press('[name=nmax]', 'Enter');
-    const box = await page.locator('.orb-plane-c .orb-over').boundingBox();
+    const box = await page.locator('.orb-plane-c .orb-box').boundingBox();
     await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.3);
     for (let i = 0; i < 4; i++) {
         await page.mouse.wheel(0, -120);

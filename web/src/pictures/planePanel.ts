@@ -3,6 +3,7 @@
 import type { Core, PictureView } from '../core';
 import { attachGestures } from './gestures';
 import type { Mapping } from './orbitOverlay';
+import { PictureCanvas } from './pictureCanvas';
 import { numberValue } from './numberText';
 import { OVERVIEW, type Frame, type PlaneState, type ViewTexts, panned, viewOf, zoomed } from './planeView';
 import type { RenderPool } from './renderPool';
@@ -42,11 +43,10 @@ export class PlanePanel {
     timing = { first: 0, complete: 0 };
 
     private readonly box: HTMLElement;
-    private readonly picture: HTMLCanvasElement;
+    private readonly picture: PictureCanvas;
     private readonly over: HTMLCanvasElement;
     private readonly bar: HTMLElement;
     private readonly message: HTMLElement;
-    private readonly coarse = document.createElement('canvas');
     private source: PanelSource | null = null;
     private size = { columns: 0, rows: 0 };
     private rendered = '';
@@ -57,18 +57,19 @@ export class PlanePanel {
         this.element = document.createElement('section');
         this.element.className = `orb-plane orb-plane-${plane}`;
         this.element.innerHTML = `<header><span class="orb-title"></span><span class="orb-sub"></span></header>
-            <div class="orb-box"><canvas class="orb-picture"></canvas><canvas class="orb-over" tabindex="0"></canvas>
+            <div class="orb-box" tabindex="0"><canvas class="orb-picture"></canvas><canvas class="orb-over"></canvas>
             <div class="orb-message" hidden></div><div class="orb-progress" hidden><div></div></div></div>`;
         this.element.querySelector('.orb-title')!.textContent = title;
         this.subtitle = this.element.querySelector('.orb-sub')!;
         this.box = this.element.querySelector('.orb-box')!;
-        this.picture = this.element.querySelector('.orb-picture')!;
+        this.picture = new PictureCanvas(this.element.querySelector('.orb-picture')!);
         this.over = this.element.querySelector('.orb-over')!;
         this.bar = this.element.querySelector('.orb-progress')!;
         this.message = this.element.querySelector('.orb-message')!;
-        this.over.setAttribute('aria-label', title);
+        this.box.setAttribute('aria-label', title);
         new ResizeObserver(() => this.resized()).observe(this.box);
-        attachGestures(this.over, {
+        // On the box, which stays put while a preview moves the canvases.
+        attachGestures(this.box, {
             click: (x, y) => this.click(x, y),
             pan: (dx, dy) => {
                 const next = panned(host.core, this.view(), dx * this.scale(), dy * this.scale(), host.separator());
@@ -77,7 +78,8 @@ export class PlanePanel {
             },
             zoom: (f, x, y, dx = 0, dy = 0) => this.zoomBy(f, x, y, dx, dy),
             overview: () => this.showOverview(),
-            preview: (s, x, y, dx, dy) => this.preview(s, x, y, dx, dy),
+            // The overlay moves along, so the orbit stays on its picture.
+            preview: (s, x, y, dx, dy) => { this.over.style.transform = this.picture.preview(s, x, y, dx, dy); },
             hover: (x, y) => this.hover(x, y),
         });
     }
@@ -123,7 +125,7 @@ export class PlanePanel {
 
     /** The picture as a PNG file. */
     png(): Promise<Blob | null> {
-        return new Promise((resolve) => this.picture.toBlob(resolve, 'image/png'));
+        return this.picture.png();
     }
 
     private resized(): void {
@@ -132,8 +134,7 @@ export class PlanePanel {
         if (columns < 1 || rows < 1) return;
         if (columns !== this.size.columns || rows !== this.size.rows) {
             this.size = { columns, rows };
-            this.picture.width = columns;
-            this.picture.height = rows;
+            this.picture.resize(columns, rows);
         }
         const dpr = window.devicePixelRatio || 1;
         this.over.width = Math.round(columns * dpr);
@@ -161,7 +162,7 @@ export class PlanePanel {
         this.host.pool.render(this.plane, view, {
             rows: (v, r0, r1, rgba, coarse) => {
                 this.timing.first ||= performance.now() - asked;
-                this.rows(v, r0, r1, rgba, coarse);
+                this.picture.rows(v, r0, r1, rgba, coarse);
             },
             progress: (f) => this.setProgress(f),
             done: () => {
@@ -178,22 +179,6 @@ export class PlanePanel {
         });
     }
 
-    private rows(view: PictureView, r0: number, r1: number, rgba: Uint8ClampedArray, coarse: boolean): void {
-        const image = new ImageData(rgba as Uint8ClampedArray<ArrayBuffer>, view.columns, r1 - r0);
-        const g = this.picture.getContext('2d')!;
-        if (!coarse) {
-            g.putImageData(image, 0, r0);
-            return;
-        }
-        if (this.coarse.width !== view.columns || this.coarse.height !== view.rows) {
-            this.coarse.width = view.columns;
-            this.coarse.height = view.rows;
-        }
-        this.coarse.getContext('2d')!.putImageData(image, 0, r0);
-        const kx = this.size.columns / view.columns, ky = this.size.rows / view.rows;
-        g.imageSmoothingEnabled = false;
-        g.drawImage(this.coarse, 0, r0, view.columns, r1 - r0, 0, r0 * ky, view.columns * kx, (r1 - r0) * ky);
-    }
 
     private setProgress(fraction: number): void {
         (this.bar.firstElementChild as HTMLElement).style.width = `${Math.round(fraction * 100)}%`;
@@ -227,43 +212,13 @@ export class PlanePanel {
         this.change(next);
     }
 
-    // The preview is baked into the picture, so the coarse rows of the new
-    // view paint over a picture already in place.
     private change(next: PlaneState | null): void {
-        if (!next) this.pending = null;
-        this.bakePreview();
+        if (!next) this.picture.dropPreview();
+        this.picture.keepPreview(this.scale());
+        this.over.style.transform = '';
         if (next) this.setState(next);
     }
 
-    private pending: { s: number; x: number; y: number; dx: number; dy: number } | null = null;
-
-    private preview(s: number, x: number, y: number, dx: number, dy: number): void {
-        this.pending = { s, x, y, dx, dy };
-        this.picture.style.transformOrigin = '0 0';
-        this.picture.style.transform = `translate(${dx}px, ${dy}px) translate(${x}px, ${y}px) scale(${s}) translate(${-x}px, ${-y}px)`;
-    }
-
-    private bakePreview(): void {
-        const p = this.pending;
-        this.pending = null;
-        this.picture.style.transform = '';
-        if (!p) return;
-        const k = this.scale();
-        const copy = document.createElement('canvas');
-        copy.width = this.picture.width;
-        copy.height = this.picture.height;
-        copy.getContext('2d')!.drawImage(this.picture, 0, 0);
-        const g = this.picture.getContext('2d')!;
-        g.save();
-        g.fillStyle = '#808080';
-        g.fillRect(0, 0, copy.width, copy.height);
-        g.translate((p.dx + p.x) * k, (p.dy + p.y) * k);
-        g.scale(p.s, p.s);
-        g.translate(-p.x * k, -p.y * k);
-        g.imageSmoothingEnabled = false;
-        g.drawImage(copy, 0, 0);
-        g.restore();
-    }
 
     /** Draws the overlay anew (after a change of the lists or the fields). */
     drawOverlay(): void {

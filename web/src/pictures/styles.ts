@@ -15,11 +15,11 @@ const CSS = `
 .orb-plane-c .orb-title { color: #0000e0; }
 .orb-sequence .orb-title { color: #800000; }
 .orb-sub { font-size: 12px; color: #444; overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
-.orb-box { position: relative; width: 100%; aspect-ratio: 1 / 1; background: #808080; overflow: hidden; }
+.orb-box { position: relative; touch-action: none; cursor: crosshair; outline: none; width: 100%; aspect-ratio: 1 / 1; background: #808080; overflow: hidden; }
 .orb-box canvas { position: absolute; left: 0; top: 0; width: 100%; height: 100%; }
 .orb-picture { image-rendering: pixelated; }
-.orb-over { touch-action: none; cursor: crosshair; outline: none; }
-.orb-over:focus-visible { outline: 2px solid #3a7bd5; outline-offset: -2px; }
+.orb-over { transform-origin: 0 0; }
+.orb-box:focus-visible { outline: 2px solid #3a7bd5; outline-offset: -2px; }
 .orb-progress { position: absolute; left: 0; right: 0; bottom: 0; height: 4px; background: rgba(0,0,0,0.35); pointer-events: none; }
 .orb-progress > div { height: 100%; width: 0; background: #45b0ff; }
 .orb-progress[hidden], .orb-message[hidden] { display: none; }
