@@ -2,6 +2,7 @@
 //   node web/bench/pictures.mjs            (the built page in build/web)
 // 1. the c-plane 400 x 400, nmax 100, the classic overview, with two workers,
 //    from the change of view to the last row (coarse picture included);
+//    and the same picture in one call on one thread, for the workers' share;
 // 2. how soon a change of view shows while a long picture is computed;
 // 3. one exact step of z^2+c in the module: a row of 400 points near the cusp
 //    c = 0,25 (c = 0,25001: none escapes before n = 900, none repeats), nmax 300 against
@@ -44,6 +45,16 @@ try {
     times.sort((a, b) => a - b);
     console.log(`c-plane ${side}, nmax 100, 2 workers: median ${times[ROUNDS >> 1].toFixed(0)} ms ` +
                 `(best ${times[0].toFixed(0)}, worst ${times[ROUNDS - 1].toFixed(0)}; ${ROUNDS} rounds)`);
+
+    // The same picture in one call on the page's own thread: what the two workers divide.
+    const single = await page.evaluate(() => {
+        const view = { formula: 'z^2+c', plane: 'c', a: '0', b: '0', centerRe: '-0.7', centerIm: '0', width: '3',
+                       columns: 400, rows: 400, nmax: 100, palette: 'classic', smooth: false };
+        const t = performance.now();
+        orbitula.core.renderRows(view, 0, 400);
+        return performance.now() - t;
+    });
+    console.log(`the same picture in one call on one thread: ${single.toFixed(0)} ms`);
 
     // A change of view while a long picture is being computed: how soon the new one shows its first rows.
     const latencies = [];

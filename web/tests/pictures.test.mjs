@@ -163,23 +163,31 @@ test('the session state: written as the file has it, read back, and taken by the
         const { pictures, core } = orbitula;
         const written = {
             open: true, nmax: 250, blackWhite: true, palette: 'grey', legend: true, smooth: true, sequence: true,
-            size: [900, 700], z: { overview: true },
-            c: { overview: false, center: ['-0,75', '0,1'], width: '0,5', exact: { center: ['x', 'y'] } },
+            size: [900, 700], z: { overview: true }, c: { overview: false, center: ['-0,75', '0,1'], width: '0,5' },
         };
         pictures.restore(written);
         const back = pictures.state();
-        const file = core.sessionSave(back);
+        // The module's own file carries exact values beside the texts.
+        const opened = core.sessionOpen(core.sessionSave(back)).pictures;
+        pictures.restore(opened);
+        const kept = pictures.state();
+        const file = core.sessionSave(kept);
+        const box = document.querySelector('.orb-plane-c .orb-box');
+        const r = box.getBoundingClientRect();
+        box.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: r.left + 50, clientY: r.top + 50, bubbles: true, cancelable: true }));
+        const zoomed = pictures.state();
         pictures.restore({ nmax: 0, palette: 'rainbow', c: { center: ['1'] } });
         const odd = pictures.state();
         pictures.restore(null);
-        return { back, file: file.length > 0, odd, reset: pictures.state(),
+        return { written, back, opened, kept, zoomed, file: file.length > 0, odd, reset: pictures.state(),
                  hidden: document.querySelector('.orb-pictures').hidden };
     });
-    assert.deepEqual(out.back, {
-        open: true, nmax: 250, blackWhite: true, palette: 'grey', legend: true, smooth: true, sequence: true,
-        size: [900, 700], z: { overview: true }, c: { overview: false, center: ['-0,75', '0,1'], width: '0,5' },
-    });
-    assert.ok(out.file, 'the module writes a session with this pictures object');
+    assert.deepEqual(out.back, out.written);
+    assert.ok(out.opened.c.exact, 'the module writes exact values');
+    assert.deepEqual(out.kept.c, out.opened.c, 'an unchanged view keeps them');
+    assert.notEqual(out.zoomed.c.width, out.kept.c.width);
+    assert.equal(out.zoomed.c.exact, undefined, 'a view changed in the panel drops them');
+    assert.ok(out.file, 'the module takes the state back');
     assert.equal(out.odd.nmax, 1000);
     assert.equal(out.odd.palette, 'classic');
     assert.deepEqual(out.odd.c, { overview: true });

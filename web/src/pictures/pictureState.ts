@@ -1,7 +1,7 @@
 // The session file's "pictures" object: what the panels show and how they
 // colour, read tolerantly (absent or odd values keep their defaults) and
 // written with the keys and order of the desktop's files. Keys the panels do
-// not use (legend, periods, size, exact) pass through unchanged.
+// not use (legend, periods, size) pass through unchanged.
 import { OVERVIEW, type PlaneState } from './planeView';
 
 export const DEFAULT_NMAX = 1000;
@@ -25,8 +25,16 @@ export function defaultSettings(): PictureSettings {
              z: { ...OVERVIEW }, c: { ...OVERVIEW } };
 }
 
-function planeJson(p: PlaneState): object {
-    return p.overview ? { overview: true } : { overview: false, center: [p.centerRe, p.centerIm], width: p.width };
+// A plane still on the view it was read with keeps the file's exact values
+// beside its texts, so a desktop opening the file again loses no digit.
+function planeJson(p: PlaneState, read: unknown): object {
+    if (p.overview) return { overview: true };
+    const out: Record<string, unknown> = { overview: false, center: [p.centerRe, p.centerIm], width: p.width };
+    const r = read as { center?: unknown[]; width?: unknown; exact?: unknown } | undefined;
+    if (r?.exact !== undefined && r.center?.[0] === p.centerRe && r.center?.[1] === p.centerIm && r.width === p.width) {
+        out.exact = r.exact;
+    }
+    return out;
 }
 
 export function settingsJson(s: PictureSettings, passed: Record<string, unknown>): object {
@@ -36,8 +44,8 @@ export function settingsJson(s: PictureSettings, passed: Record<string, unknown>
     out.smooth = s.smooth;
     out.sequence = s.sequence;
     if ('size' in passed) out.size = passed.size;
-    out.z = planeJson(s.z);
-    out.c = planeJson(s.c);
+    out.z = planeJson(s.z, passed.z);
+    out.c = planeJson(s.c, passed.c);
     return out;
 }
 
