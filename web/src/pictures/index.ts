@@ -1,7 +1,7 @@
 // The picture panels of the page: c-plane, z-plane with the orbit, the Folge view.
 import type { Core, Members, View } from '../core';
 import { makeControls } from './controls';
-import { drawAxes, drawCircle, drawCross, drawOrbit, drawStart } from './orbitOverlay';
+import { drawArrows, drawAxes, drawCircle, drawCross, drawOrbit, drawStart } from './orbitOverlay';
 import { cPlaneOverview } from './overviewFrame';
 import { defaultSettings, settingsJson, settingsOf, type PictureSettings } from './pictureState';
 import { PlanePanel, type PanelSource } from './planePanel';
@@ -126,6 +126,7 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
         const unlisted = first !== undefined && (first[0] !== start[0] || first[1] !== start[1]);
         if (unlisted) drawStart(g, m, start, first);
         drawOrbit(g, m, members.members);
+        drawArrows(g, m, members.members, separator);
     };
     c.overlay = (g, m) => {
         drawAxes(g, m);

@@ -141,3 +141,56 @@ export function drawStart(g: CanvasRenderingContext2D, m: Mapping, start: [numbe
     }
     g.restore();
 }
+
+/** |z| in a few digits for a label: "0,75", "677", "4,4E22". */
+export function shortNumber(value: number, separator: string): string {
+    const magnitude = Math.abs(value);
+    let text: string;
+    if (magnitude < 100) text = String(Number(value.toPrecision(2)));
+    else if (magnitude < 1000) text = value.toFixed(0);
+    else text = value.toExponential(1).replace('e+', 'E').replace('e-', 'E-');
+    return text.replace('.', separator);
+}
+
+/** Members outside the view: an arrow at the border towards each, labelled with its name and |z|. */
+export function drawArrows(g: CanvasRenderingContext2D, m: Mapping, members: Point[], separator: string): void {
+    const INSET = 14, CROWD = 16;
+    const middle = { x: m.width / 2, y: m.height / 2 };
+    const taken: { x: number; y: number }[] = [];
+    g.save();
+    g.font = '11px system-ui, sans-serif';
+    for (let n = members.length - 1; n >= 0; n--) {
+        const [re, im] = members[n];
+        if (re === null || im === null) continue;
+        const x = m.x(re), y = m.y(im);
+        if (inView(m, x, y)) continue;
+        const angle = Math.atan2(y - middle.y, x - middle.x);
+        if (!Number.isFinite(angle)) continue;
+        const d = { x: Math.cos(angle), y: Math.sin(angle) };
+        const sx = d.x !== 0 ? (m.width / 2 - INSET) / Math.abs(d.x) : 1e9;
+        const sy = d.y !== 0 ? (m.height / 2 - INSET) / Math.abs(d.y) : 1e9;
+        const tip = { x: middle.x + d.x * Math.min(sx, sy), y: middle.y + d.y * Math.min(sx, sy) };
+        if (taken.some((t) => Math.hypot(t.x - tip.x, t.y - tip.y) < CROWD)) continue;
+        taken.push(tip);
+        const back = { x: tip.x - d.x * 12, y: tip.y - d.y * 12 };
+        const side = { x: -d.y * 5, y: d.x * 5 };
+        g.fillStyle = '#ffffff';
+        g.strokeStyle = '#000000';
+        g.lineWidth = 1;
+        g.beginPath();
+        g.moveTo(tip.x, tip.y); g.lineTo(back.x + side.x, back.y + side.y); g.lineTo(back.x - side.x, back.y - side.y);
+        g.closePath();
+        g.fill();
+        g.stroke();
+        const label = `z${n}: ${shortNumber(Math.hypot(re, im), separator)}`;
+        const w = g.measureText(label).width;
+        const lx = Math.min(Math.max(back.x - d.x * 4 - w / 2, 2), m.width - w - 2);
+        const ly = Math.min(Math.max(back.y - d.y * 4 + 4, 13), m.height - 3);
+        g.lineWidth = 3;
+        g.strokeStyle = 'rgba(0,0,0,0.75)';
+        g.strokeText(label, lx, ly);
+        g.fillStyle = '#ffffff';
+        g.fillText(label, lx, ly);
+    }
+    g.restore();
+}
