@@ -21,6 +21,9 @@ await esbuild.build({ ...bundle, entryPoints: [path.join(here, 'src', 'main.ts')
                       outfile: path.join(outDir, 'app.js') });
 await esbuild.build({ ...bundle, entryPoints: [path.join(here, 'src', 'pictures', 'renderWorker.ts')], format: 'iife',
                       outfile: path.join(outDir, 'render-worker.js') });
+// A page for trying the picture panels alone; the page does not need it.
+await esbuild.build({ ...bundle, entryPoints: [path.join(here, 'src', 'pictures', 'demo.ts')], format: 'esm',
+                      outfile: path.join(outDir, 'pictures-demo.js') });
 
 const copies = [
     [path.join(moduleDir, 'orbitula.js'), 'orbitula.js'],
