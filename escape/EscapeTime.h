@@ -73,8 +73,11 @@ class TFlatFormula;
 /// (below that it rounds to 2 at most).
 inline bool ModulusExceedsTwo(double re, double im)
 {
+    // Made once: where Ext is the software type, a long double literal would
+    // be converted on every step.
+    static constexpr Ext kLimit = 4.0L + 0x1p-61L;
     const Ext s = static_cast<Ext>(re) * re + static_cast<Ext>(im) * im;
-    return s > 4.0L + 0x1p-61L;
+    return s > kLimit;
 }
 
 /// A request made ready: the formula compiled, every text read. Immutable, so
