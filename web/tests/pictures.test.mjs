@@ -188,7 +188,7 @@ test('the session state: written as the file has it, read back, and taken by the
     assert.notEqual(out.zoomed.c.width, out.kept.c.width);
     assert.equal(out.zoomed.c.exact, undefined, 'a view changed in the panel drops them');
     assert.ok(out.file, 'the module takes the state back');
-    assert.equal(out.odd.nmax, 1000);
+    assert.equal(out.odd.nmax, 100, "an odd nmax falls back to the default");
     assert.equal(out.odd.palette, 'classic');
     assert.deepEqual(out.odd.c, { overview: true });
     assert.equal(out.reset.open, false);

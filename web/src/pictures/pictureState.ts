@@ -4,7 +4,10 @@
 // not use (legend, periods, size) pass through unchanged.
 import { OVERVIEW, type PlaneState } from './planeView';
 
-export const DEFAULT_NMAX = 1000;
+// Lower than the desktop's 1000: the module computes the extended format in
+// software, about ten times slower, and a tablet's first picture should come
+// within a second or two. A session's own nmax is taken as it is.
+export const DEFAULT_NMAX = 100;
 export const MAX_NMAX = 1000000;
 export const PALETTES = [['classic', 'Klassisch'], ['safe', 'Farbsehschwäche-sicher'], ['grey', 'Graustufen']] as const;
 export type PaletteName = (typeof PALETTES)[number][0];
