@@ -6,6 +6,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { deflateRawSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -207,6 +208,8 @@ test('a damaged link says what is wrong and leaves the work as it was', limit, a
         ['#s=%%%', 'Zeichen, die nicht dazugehören'],
         ['#s=AAAA', 'beschädigt'],
         ['#t=' + notSession, ''],
+        // A small link that unpacks to more than any session link holds.
+        ['#s=' + deflateRawSync(Buffer.alloc(70 << 20)).toString('base64url'), 'zu groß'],
     ]) {
         await page.evaluate((f) => { location.hash = f; }, fragment);
         const text = await message(page);

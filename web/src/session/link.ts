@@ -22,9 +22,30 @@ function fromBase64Url(text: string): Uint8Array {
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
+/** Most a link may unpack to: far more than any link of linkLimit holds, far less than a tab's memory. */
+const unpackedLimit = 64 * 1024 * 1024;
+
 async function through(bytes: Uint8Array, stream: CompressionStream | DecompressionStream): Promise<Uint8Array> {
-    const piped = new Blob([bytes as BlobPart]).stream().pipeThrough(stream);
-    return new Uint8Array(await new Response(piped).arrayBuffer());
+    const reader = new Blob([bytes as BlobPart]).stream().pipeThrough(stream).getReader();
+    const parts: Uint8Array[] = [];
+    let size = 0;
+    for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        size += value.length;
+        if (size > unpackedLimit) {
+            await reader.cancel();
+            throw new Error('Der Link ist zu groß.');
+        }
+        parts.push(value);
+    }
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+        whole.set(part, at);
+        at += part.length;
+    }
+    return whole;
 }
 
 /** The fragment (with "#") for a session text. */
@@ -47,7 +68,8 @@ export async function fragmentSession(hash: string): Promise<string> {
         if (typeof DecompressionStream !== 'function') throw new Error('Dieser Browser kann den Link nicht entpacken.');
         try {
             utf8 = await through(bytes, new DecompressionStream('deflate-raw'));
-        } catch {
+        } catch (error) {
+            if ((error as Error).message === 'Der Link ist zu groß.') throw error;
             throw new Error('Der Link ist beschädigt oder unvollständig.');
         }
     }
