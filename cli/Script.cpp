@@ -57,11 +57,11 @@ std::string Colour(TColor c)
     return out;
 }
 
-std::string List(const TListTexts& items)
+std::string List(const TListTexts& items, std::size_t from)
 {
     std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
+    for (std::size_t i = from; i < items.size(); ++i) {
+        if (i > from) out += ',';
         out += JsonString(items[i]);
     }
     return out + "]";
@@ -78,7 +78,7 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string ShowLine(const TWorkbench& wb)
+std::string ShowLine(const TWorkbench& wb, std::size_t from1, std::size_t from2)
 {
     const TViewFields& v = wb.View();
     std::string s = "{";
@@ -96,9 +96,9 @@ std::string ShowLine(const TWorkbench& wb)
     key("Edit6"); s += JsonString(v.Edit6);
     key("Edit7"); s += JsonString(v.Edit7);
     key("Edit7Color"); s += JsonString(Colour(v.Edit7Color));
-    key("ListBox1"); s += List(v.ListBox1());
+    key("ListBox1"); s += List(v.ListBox1(), from1);
     key("ListBox1Visible"); s += Bool(v.ListBox1Visible);
-    key("ListBox2"); s += List(v.ListBox2());
+    key("ListBox2"); s += List(v.ListBox2(), from2);
     key("ListBox2Visible"); s += Bool(v.ListBox2Visible);
     key("Panel1Visible"); s += Bool(v.Panel1Visible);
     key("Panel2Visible"); s += Bool(v.Panel2Visible);

@@ -1,6 +1,7 @@
 // cli/Script.h: the line commands of "orbitula-cli script".
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -23,7 +24,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench& wb,
               const std::function<void(const TWorkbench&)>& afterCommand, bool files);
 
-/// What "show" prints: the whole view state as one JSON line.
-std::string ShowLine(const TWorkbench& wb);
+/// What "show" prints: the whole view state as one JSON line; with from1 and
+/// from2, each list's entries from that index on only (the page keeps the
+/// ones it has).
+std::string ShowLine(const TWorkbench& wb, std::size_t from1 = 0, std::size_t from2 = 0);
 
 }  // namespace orbitula::cli

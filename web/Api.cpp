@@ -29,6 +29,8 @@ using namespace orbitula;
 namespace {
 
 std::string g_result;
+// Sessions opened: a restored store may count its generations as the old one did.
+std::uint64_t g_restored = 0;
 
 const char* Result(std::string text)
 {
@@ -75,6 +77,27 @@ EMSCRIPTEN_KEEPALIVE const char* orb_run(const char* lines)
     std::string text = out.str();
     if (status != 0) text += "{\"bad\":" + cli::JsonString(err.str()) + "}\n";
     return Result(std::move(text));
+}
+
+/// What "show" prints, with each list's entries from index from1 (from2) on
+/// only, when `generation` is still the lists' (else all of them), and
+/// "ListsFrom": [from1, from2], "ListsGeneration": the lists' generation, so
+/// the page asks only for what it does not have yet.
+EMSCRIPTEN_KEEPALIVE const char* orb_view(int from1, int from2, const char* generation)
+{
+    const TWorkbench& wb = Bench();
+    const std::string current =
+        std::to_string(g_restored) + "." + std::to_string(wb.View().Lists.Generation());
+    std::size_t a = 0, b = 0;
+    if (generation && current == generation) {
+        a = std::min(static_cast<std::size_t>(std::max(from1, 0)), wb.View().ListBox1().size());
+        b = std::min(static_cast<std::size_t>(std::max(from2, 0)), wb.View().ListBox2().size());
+    }
+    std::string line = cli::ShowLine(wb, a, b);
+    line.pop_back();  // the closing brace
+    line += ",\"ListsFrom\":[" + std::to_string(a) + "," + std::to_string(b) + "],\"ListsGeneration\":" +
+            cli::JsonString(current) + "}";
+    return Result(std::move(line));
 }
 
 /// The lists' members from index `first` on as JSON [[re, im], ...] in
@@ -134,6 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* orb_session_open(const char* text)
         TSession session = ReadSession(text ? text : "");
         const std::string pictures = session.Pictures ? PictureJson(*session.Pictures).dump() : "null";
         Bench().Restore(std::move(session.State));
+        ++g_restored;
         return Result("{\"pictures\":" + pictures + "}");
     } catch (const std::exception& e) {
         return Result("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");

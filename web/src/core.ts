@@ -59,6 +59,14 @@ export class Core {
         return JSON.parse(this.m.ccall('orb_run', 'string', ['string'], ['show']));
     }
 
+    /**
+     * The view with each list's entries from index from1 (from2) on only, while `generation` is still the
+     * lists' (else all of them); ListsFrom says where the entries begin, ListsGeneration what to pass next time.
+     */
+    viewFrom(from1: number, from2: number, generation: string): View & { ListsFrom: [number, number]; ListsGeneration: string } {
+        return JSON.parse(this.m.ccall('orb_view', 'string', ['number', 'number', 'string'], [from1, from2, generation]));
+    }
+
     /** The members from index `first` on, as doubles, and the orbit's start texts. */
     members(first = 0): Members {
         return JSON.parse(this.m.ccall('orb_members', 'string', ['number'], [first]));

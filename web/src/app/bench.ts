@@ -29,7 +29,14 @@ export class Bench {
     }
 
     refresh(): void {
-        this.current = this.core.show();
+        // Only the entries the page does not have yet: a list of many thousand members would
+        // otherwise be written, sent and compared whole after every click.
+        const had = this.current as View & { ListsGeneration?: string };
+        const next = this.core.viewFrom(had.ListBox1.length, had.ListBox2.length, had.ListsGeneration ?? '');
+        const [from1, from2] = next.ListsFrom;
+        if (from1 > 0) next.ListBox1 = had.ListBox1.slice(0, from1).concat(next.ListBox1);
+        if (from2 > 0) next.ListBox2 = had.ListBox2.slice(0, from2).concat(next.ListBox2);
+        this.current = next;
         for (const listener of this.listeners) listener();
     }
 
