@@ -29,8 +29,6 @@ using namespace orbitula;
 namespace {
 
 std::string g_result;
-// Sessions opened: a restored store may count its generations as the old one did.
-std::uint64_t g_restored = 0;
 
 const char* Result(std::string text)
 {
@@ -86,8 +84,8 @@ EMSCRIPTEN_KEEPALIVE const char* orb_run(const char* lines)
 EMSCRIPTEN_KEEPALIVE const char* orb_view(int from1, int from2, const char* generation)
 {
     const TWorkbench& wb = Bench();
-    const std::string current =
-        std::to_string(g_restored) + "." + std::to_string(wb.View().Lists.Generation());
+    // Emptied or replaced (a session opened), the lists count a new generation.
+    const std::string current = std::to_string(wb.View().Lists.Generation());
     std::size_t a = 0, b = 0;
     if (generation && current == generation) {
         a = std::min(static_cast<std::size_t>(std::max(from1, 0)), wb.View().ListBox1().size());
@@ -157,7 +155,6 @@ EMSCRIPTEN_KEEPALIVE const char* orb_session_open(const char* text)
         TSession session = ReadSession(text ? text : "");
         const std::string pictures = session.Pictures ? PictureJson(*session.Pictures).dump() : "null";
         Bench().Restore(std::move(session.State));
-        ++g_restored;
         return Result("{\"pictures\":" + pictures + "}");
     } catch (const std::exception& e) {
         return Result("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
