@@ -78,12 +78,16 @@ TOutcome TEscapeIteration::PixelOutcome(int column, int row, const std::atomic<b
 
 // One orbit in progress. The next member depends only on the value read back
 // from the z fields, so a read-back value seen before means the orbit repeats
-// for ever without escaping (Brent: compare with the member at the last power
-// of 2).
+// for ever without escaping. Two members are kept to compare with: the one
+// at the last power of 2 (Brent), which finds any cycle, and one renewed
+// every 16 steps, which finds the common short ones soon after the orbit
+// settles instead of at the next power of 2 (a sixth fewer steps in the
+// overview).
 struct TEscapeIteration::TOrbit {
     TComplex Z{};
     TComplex C{};
     TComplex Saved{};
+    TComplex Recent{};
     long long NextSave = 1;
     int N = 0;
     double LastModulus = 0;  // of the member that escaped
@@ -114,6 +118,7 @@ bool TEscapeIteration::Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOut
     orbit.Z = TComplex{Store(z0Re), Store(z0Im)};
     orbit.C = c;
     orbit.Saved = orbit.Z;
+    orbit.Recent = orbit.Z;
     orbit.NextSave = 1;
     orbit.N = 0;
     return true;
@@ -140,9 +145,8 @@ bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
         return true;
     }
     // |r| <= 2, so neither read-back can leave the double range.
-    RoundTripThroughText(r.Re, orbit.Z.Re);
-    RoundTripThroughText(r.Im, orbit.Z.Im);
-    if (SameBits(orbit.Z, orbit.Saved)) {
+    RoundTripBothThroughText(r.Re, r.Im, orbit.Z.Re, orbit.Z.Im);
+    if (SameBits(orbit.Z, orbit.Saved) || SameBits(orbit.Z, orbit.Recent)) {
         outcome = TOutcome::Inside();
         return true;
     }
@@ -150,6 +154,7 @@ bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
         orbit.Saved = orbit.Z;
         orbit.NextSave *= 2;
     }
+    if (n % 16 == 0) orbit.Recent = orbit.Z;
     return false;
 }
 

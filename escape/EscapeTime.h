@@ -70,11 +70,14 @@ class TFlatFormula;
 
 /// Modulus(re, im) > 2, the transfer's test, without the square root: the
 /// root of the extended sum s exceeds 2 exactly when s exceeds 4 + 2^-61
-/// (below that it rounds to 2 at most).
+/// (below that it rounds to 2 at most). Away from the circle the double sum,
+/// a few units of 2^-52 off, decides it without the extended type, whose
+/// loads and stores are slow on many processors and emulated on others.
 inline bool ModulusExceedsTwo(double re, double im)
 {
-    // Made once: where Ext is the software type, a long double literal would
-    // be converted on every step.
+    const double near = re * re + im * im;
+    if (near > 4 + 0x1p-40) return true;
+    if (near < 4 - 0x1p-40) return false;
     static constexpr Ext kLimit = 4.0L + 0x1p-61L;
     const Ext s = static_cast<Ext>(re) * re + static_cast<Ext>(im) * im;
     return s > kLimit;

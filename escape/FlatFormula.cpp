@@ -1,5 +1,6 @@
 #include "escape/FlatFormula.h"
 
+#include "escape/ExtendedInDoubles.h"
 #include "parser/CQParser.h"
 #include "runtime/Errors.h"
 
@@ -16,6 +17,15 @@ void CopyByParts(const TComplex& from, TComplex& to)
     asm("" ::: "memory");  // keeps the compiler from merging the two moves
     to.Im = from.Im;
 }
+
+#ifdef ORBITULA_SOFT_EXT
+// The extended type is software here: the doubles' own arithmetic is many
+// times faster than its operations.
+constexpr bool kInDoubles = true;
+#else
+// The x87 does these in fewer instructions than the doubles can.
+constexpr bool kInDoubles = false;
+#endif
 
 }  // namespace
 
@@ -99,41 +109,65 @@ void TFlatFormula::Prepare(TComplex* places) const
     for (std::size_t i = 0; i < m_constants.size(); ++i) places[i] = m_constants[i];
 }
 
-void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
+template <bool kWithFma>
+ORBITULA_ALWAYS_INLINE void TFlatFormula::Run(TComplex* places) const
 {
-    if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");
-    CopyByParts(z, places[kZ]);
-    CopyByParts(c, places[kC]);
+    using namespace in_doubles;
     for (const TStep& s : m_steps) {
         const TComplex& a = places[s.Left];
         const TComplex& b = places[s.Right];
         TComplex& r = places[s.Out];
-        // Sums and products of doubles stay far inside the extended range, so
-        // of the checks these operations make only the stores can ever fire.
+        // Sums and products of doubles stay far inside the extended range,
+        // so of the checks these operations make only the stores can ever
+        // fire. Where it pays, the doubles tell the result if they can.
         switch (s.Op) {
         case TOp::Add:
-            r.Re = Store(static_cast<Ext>(a.Re) + b.Re);
-            r.Im = Store(static_cast<Ext>(a.Im) + b.Im);
+            if (!(kInDoubles && StoredSum(a.Re, b.Re, r.Re))) r.Re = Store(static_cast<Ext>(a.Re) + b.Re);
+            if (!(kInDoubles && StoredSum(a.Im, b.Im, r.Im))) r.Im = Store(static_cast<Ext>(a.Im) + b.Im);
             break;
         case TOp::Sub:
-            r.Re = Store(static_cast<Ext>(a.Re) - b.Re);
-            r.Im = Store(static_cast<Ext>(a.Im) - b.Im);
+            if (!(kInDoubles && StoredSum(a.Re, -b.Re, r.Re))) r.Re = Store(static_cast<Ext>(a.Re) - b.Re);
+            if (!(kInDoubles && StoredSum(a.Im, -b.Im, r.Im))) r.Im = Store(static_cast<Ext>(a.Im) - b.Im);
             break;
         case TOp::Mul:
-            r.Re = Store(static_cast<Ext>(a.Re) * b.Re - static_cast<Ext>(a.Im) * b.Im);
-            r.Im = Store(static_cast<Ext>(a.Im) * b.Re + static_cast<Ext>(a.Re) * b.Im);
+            if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(a.Re, b.Re, a.Im, b.Im, r.Re))) {
+                r.Re = Store(static_cast<Ext>(a.Re) * b.Re - static_cast<Ext>(a.Im) * b.Im);
+            }
+            if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(a.Im, b.Re, -a.Re, b.Im, r.Im))) {
+                r.Im = Store(static_cast<Ext>(a.Im) * b.Re + static_cast<Ext>(a.Re) * b.Im);
+            }
             break;
         case TOp::Sqr: {
-            const Ext x = a.Re;
-            const Ext y = a.Im;
-            r.Re = Store(x * x - y * y);
-            r.Im = Store(2 * x * y);
+            const double x = a.Re;
+            const double y = a.Im;
+            if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(x, x, y, y, r.Re))) {
+                r.Re = Store(static_cast<Ext>(x) * x - static_cast<Ext>(y) * y);
+            }
+            if (!(kInDoubles && StoredProduct<kWithFma>(2 * x, y, r.Im))) r.Im = Store(2 * static_cast<Ext>(x) * y);
             break;
         }
         case TOp::Unary: s.Unary(a, r); break;
         case TOp::Binary: s.Binary(a, b, r); break;
         }
     }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("fma"))) void TFlatFormula::RunWithFma(TComplex* places) const { Run<true>(places); }
+#endif
+
+
+void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
+{
+    if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");
+    CopyByParts(z, places[kZ]);
+    CopyByParts(c, places[kC]);
+#if defined(__x86_64__)
+    if (kInDoubles && in_doubles::kHasFma) RunWithFma(places);
+    else Run<false>(places);
+#else
+    Run<in_doubles::kHasFma>(places);
+#endif
     CopyByParts(places[m_result], result);
 }
 

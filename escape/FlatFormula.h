@@ -47,6 +47,12 @@ private:
         std::uint32_t Right;
     };
 
+    template <bool kWithFma>
+    void Run(TComplex* places) const;
+#if defined(__x86_64__)
+    void RunWithFma(TComplex* places) const;
+#endif
+
     static constexpr std::uint32_t kZ = 0;
     static constexpr std::uint32_t kC = 1;
 

@@ -145,8 +145,7 @@ bool TPeriodIteration::Advance(TTrace& trace, TPeriodOutcome& out) const
         out.Outcome = TOutcome::Escaped(n);
         return true;
     }
-    RoundTripThroughText(r.Re, trace.Z.Re);
-    RoundTripThroughText(r.Im, trace.Z.Im);
+    RoundTripBothThroughText(r.Re, r.Im, trace.Z.Re, trace.Z.Im);
     trace.Ring[n & kMask] = trace.Z;
     if (SameBits(trace.Z, trace.Saved)) {
         // Brent's check finds the smallest period at the first match.

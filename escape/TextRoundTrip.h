@@ -12,6 +12,10 @@ namespace orbitula {
 /// IsPlainSeparator); independent of the separator; safe on any thread.
 bool RoundTripThroughText(double x, double& out) noexcept;
 
+/// Both parts of a member at once, as RoundTripThroughText gives each, for
+/// parts whose read-back stays in the double range (below 1e308).
+void RoundTripBothThroughText(double re, double im, double& outRe, double& outIm) noexcept;
+
 /// Whether texts written with this separator read back as the number written.
 bool IsPlainSeparator(char16_t separator) noexcept;
 
