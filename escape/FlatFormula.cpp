@@ -1,5 +1,7 @@
 #include "escape/FlatFormula.h"
 
+#include <cfloat>
+
 #include "escape/ExtendedInDoubles.h"
 #include "parser/CQParser.h"
 #include "runtime/Errors.h"
@@ -22,9 +24,22 @@ void CopyByParts(const TComplex& from, TComplex& to)
 // The extended type is software here: the doubles' own arithmetic is many
 // times faster than its operations.
 constexpr bool kInDoubles = true;
+
+inline void StoreInto(Ext x, double& place) { place = Store(x); }
 #else
 // The x87 does these in fewer instructions than the doubles can.
 constexpr bool kInDoubles = false;
+
+/// Store(x) written straight from the x87 into its place: the compiler would
+/// pass it through a vector register first, a store and a load more.
+ORBITULA_ALWAYS_INLINE void StoreInto(Ext x, double& place)
+{
+    if (Abs(x) > DBL_MAX) [[unlikely]] {
+        place = Store(x);  // raises for what rounds to infinity
+        return;
+    }
+    asm("fstpl %0" : "=m"(place) : "t"(x) : "st");
+}
 #endif
 
 }  // namespace
@@ -122,28 +137,28 @@ ORBITULA_ALWAYS_INLINE void TFlatFormula::Run(TComplex* places) const
         // fire. Where it pays, the doubles tell the result if they can.
         switch (s.Op) {
         case TOp::Add:
-            if (!(kInDoubles && StoredSum(a.Re, b.Re, r.Re))) r.Re = Store(static_cast<Ext>(a.Re) + b.Re);
-            if (!(kInDoubles && StoredSum(a.Im, b.Im, r.Im))) r.Im = Store(static_cast<Ext>(a.Im) + b.Im);
+            if (!(kInDoubles && StoredSum(a.Re, b.Re, r.Re))) StoreInto(static_cast<Ext>(a.Re) + b.Re, r.Re);
+            if (!(kInDoubles && StoredSum(a.Im, b.Im, r.Im))) StoreInto(static_cast<Ext>(a.Im) + b.Im, r.Im);
             break;
         case TOp::Sub:
-            if (!(kInDoubles && StoredSum(a.Re, -b.Re, r.Re))) r.Re = Store(static_cast<Ext>(a.Re) - b.Re);
-            if (!(kInDoubles && StoredSum(a.Im, -b.Im, r.Im))) r.Im = Store(static_cast<Ext>(a.Im) - b.Im);
+            if (!(kInDoubles && StoredSum(a.Re, -b.Re, r.Re))) StoreInto(static_cast<Ext>(a.Re) - b.Re, r.Re);
+            if (!(kInDoubles && StoredSum(a.Im, -b.Im, r.Im))) StoreInto(static_cast<Ext>(a.Im) - b.Im, r.Im);
             break;
         case TOp::Mul:
             if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(a.Re, b.Re, a.Im, b.Im, r.Re))) {
-                r.Re = Store(static_cast<Ext>(a.Re) * b.Re - static_cast<Ext>(a.Im) * b.Im);
+                StoreInto(static_cast<Ext>(a.Re) * b.Re - static_cast<Ext>(a.Im) * b.Im, r.Re);
             }
             if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(a.Im, b.Re, -a.Re, b.Im, r.Im))) {
-                r.Im = Store(static_cast<Ext>(a.Im) * b.Re + static_cast<Ext>(a.Re) * b.Im);
+                StoreInto(static_cast<Ext>(a.Im) * b.Re + static_cast<Ext>(a.Re) * b.Im, r.Im);
             }
             break;
         case TOp::Sqr: {
             const double x = a.Re;
             const double y = a.Im;
             if (!(kInDoubles && StoredDifferenceOfProducts<kWithFma>(x, x, y, y, r.Re))) {
-                r.Re = Store(static_cast<Ext>(x) * x - static_cast<Ext>(y) * y);
+                StoreInto(static_cast<Ext>(x) * x - static_cast<Ext>(y) * y, r.Re);
             }
-            if (!(kInDoubles && StoredProduct<kWithFma>(2 * x, y, r.Im))) r.Im = Store(2 * static_cast<Ext>(x) * y);
+            if (!(kInDoubles && StoredProduct<kWithFma>(2 * x, y, r.Im))) StoreInto(2 * static_cast<Ext>(x) * y, r.Im);
             break;
         }
         case TOp::Unary: s.Unary(a, r); break;
