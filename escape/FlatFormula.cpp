@@ -117,6 +117,9 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
     }
     m_result = values.back();
     m_canEvaluate = true;
+    m_squarePlusC = m_steps.size() == 2 && m_steps[0].Op == TOp::Sqr && m_steps[0].Left == kZ &&
+                    m_steps[1].Op == TOp::Add && m_steps[1].Left == m_steps[0].Out && m_steps[1].Right == kC &&
+                    m_result == m_steps[1].Out;
 }
 
 void TFlatFormula::Prepare(TComplex* places) const
@@ -175,6 +178,18 @@ __attribute__((target("fma"))) void TFlatFormula::RunWithFma(TComplex* places) c
 void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
 {
     if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");
+    if (!kInDoubles && m_squarePlusC) {
+        // The two steps of the commonest formula without the walk over the
+        // places, which costs it a third of its time: the same operations.
+        const Ext x = z.Re;
+        const Ext y = z.Im;
+        double square[2];
+        StoreInto(x * x - y * y, square[0]);
+        StoreInto(2 * x * y, square[1]);
+        StoreInto(static_cast<Ext>(square[0]) + c.Re, result.Re);
+        StoreInto(static_cast<Ext>(square[1]) + c.Im, result.Im);
+        return;
+    }
     CopyByParts(z, places[kZ]);
     CopyByParts(c, places[kC]);
 #if defined(__x86_64__)

@@ -60,6 +60,7 @@ private:
     std::vector<TStep> m_steps;
     std::uint32_t m_result = 0;
     bool m_canEvaluate = false;
+    bool m_squarePlusC = false;  // the steps are z^2, then that plus c
 };
 
 }  // namespace orbitula
