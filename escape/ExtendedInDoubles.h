@@ -108,7 +108,7 @@ ORBITULA_ALWAYS_INLINE bool StoredSum(double a, double b, double& r)
     ExactSum(a, b, s, err);
     if ((std::fabs(s) > DBL_MAX) | ((std::fabs(s) < 0x1p-960) & (err != 0))) return false;
     r = StoredOfRounded(s, err);
-    return true;
+    return std::fabs(r) <= DBL_MAX;  // a tie may still round up to infinity: the store raises there
 }
 
 /// Store(a x b) computed in extended precision; false where it must be.
@@ -119,7 +119,7 @@ ORBITULA_ALWAYS_INLINE bool StoredProduct(double a, double b, double& r)
     ExactProduct<kWithFma>(a, b, hi, lo);
     if (OutOfRange<kWithFma>(hi, a, b)) return false;
     r = StoredOfRounded(hi, lo);
-    return true;
+    return std::fabs(r) <= DBL_MAX;
 }
 
 /// lo rounded to the last place of the extended rounding of hi + lo (hi the
@@ -142,7 +142,7 @@ ORBITULA_ALWAYS_INLINE bool StoredDifferenceOfProducts(double a, double b, doubl
     double h1, l1, h2, l2;
     ExactProduct<kWithFma>(a, b, h1, l1);
     ExactProduct<kWithFma>(c, d, h2, l2);
-    if (OutOfRange<kWithFma>(h1, a, b) | OutOfRange<kWithFma>(h2, c, d)) return false;
+    if (OutOfRange<kWithFma>(h1, a, b) || OutOfRange<kWithFma>(h2, c, d)) return false;
     const double m1 = RoundedToExtendedPlace(h1, l1);
     const double m2 = RoundedToExtendedPlace(h2, l2);
     // The difference of the rounded products is d0 + e0 + m1 - m2 exactly;
@@ -154,13 +154,16 @@ ORBITULA_ALWAYS_INLINE bool StoredDifferenceOfProducts(double a, double b, doubl
     const double slack = (std::fabs(e0) + std::fabs(m1) + std::fabs(m2)) * 0x1p-52;
     double s, err;
     ExactSum(d0, tail, s, err);
+    if (std::fabs(s) > DBL_MAX) return false;
     // The value lies within |err| + slack of s. Unless that could reach
     // the midpoints next to s (the lower one is nearer for a power of two),
     // both roundings end at s.
     double half = HalfPlace(s);
     if ((std::bit_cast<std::uint64_t>(s) & kFractionBits) == 0) half *= 0.5;
     if (std::fabs(err) + slack > half * (1 - 0x1p-10)) return false;
-    r = s;
+    // A zero difference of zero products keeps the sign the subtraction
+    // gives them; s, a sum with a zero tail, could lose it.
+    r = s == 0 ? d0 : s;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "../Support.h"
 #include "escape/TextRoundTrip.h"
+#include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
 
 namespace orbitula {
@@ -39,6 +40,14 @@ void ExpectSame(double x)
     ASSERT_EQ(fusedOk, composedOk) << std::hexfloat << x;
     if (composedOk) {
         EXPECT_EQ(Bits(fused), Bits(composed)) << std::hexfloat << x;
+    }
+    // Both parts of a member at once, beside an everyday part and alone.
+    if (std::fabs(x) < 1e308) {
+        double re = 0, im = 0;
+        RoundTripBothThroughText(x, 0.3, re, im);
+        EXPECT_EQ(Bits(re), Bits(composed)) << std::hexfloat << x;
+        RoundTripBothThroughText(-1.25, x, re, im);
+        EXPECT_EQ(Bits(im), Bits(composed)) << std::hexfloat << x;
     }
 }
 
@@ -73,6 +82,30 @@ TEST(TextRoundTrip, AgreesWithWritingAndReading)
     for (int i = 0; i < 200000; ++i) ExpectSame(std::pow(10.0, exponent(random)));
     std::uniform_int_distribution<int> digits(1, 99999), scale(-16, 16);
     for (int i = 0; i < 100000; ++i) ExpectSame(digits(random) * std::pow(2.0, scale(random)));
+}
+
+// Where the way through doubles must give up or settle a tie: values whose
+// 15 digits end in a half that only the 18 digits decide, and 15 digits whose
+// extended quotient by their power of ten lies on a midpoint between doubles.
+TEST(TextRoundTrip, HalvesAndMidpointsOfTheWayThroughDoubles)
+{
+    SeparatorScope comma(u',');
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000ull, 999999999999999ull);
+    std::uniform_int_distribution<int> decade(-9, 15);
+    int ties = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t d = fifteen(random);
+        const int e = decade(random);
+        const Ext power = ScaleByPowerOfTen(1, 15 - e);
+        const double half = Store((static_cast<Ext>(d) + 0.5L) / power);
+        for (double x : {half, std::nextafter(half, 0.0), std::nextafter(half, INFINITY)}) ExpectSame(x);
+        const Ext quotient = static_cast<Ext>(d) / power;
+        ties += (PartsOf(quotient).Significand & 0x7FF) == 0x400;
+        ExpectSame(Store(quotient));
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(ties, 10);  // the fixture reaches the ties it is meant for
 }
 
 TEST(TextRoundTrip, ReadBackBeyondTheDoubleRangeIsReported)
