@@ -159,7 +159,8 @@ ORBITULA_ALWAYS_INLINE bool ShortWay(double a, double& magnitude)
     const double whole = RoundToEven(hi);
     const double fraction = (hi - whole) + lo;  // hi - whole is exact
     if (std::fabs(std::fabs(fraction) - 0.5) < 0x1p-9) return false;
-    const double digits = whole + static_cast<double>(static_cast<int>(fraction > 0.5) - static_cast<int>(fraction < -0.5));
+    const int carry = static_cast<int>(fraction > 0.5) - static_cast<int>(fraction < -0.5);
+    const double digits = whole + carry;
     // ParseReal divides the digits by the same power in extended precision,
     // and the store rounds that to a double: the quotient rounded once,
     // unless the extended quotient lies on a midpoint between two doubles,

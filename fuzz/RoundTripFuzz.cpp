@@ -48,7 +48,9 @@ void CheckPair(double re, double im)
     RoundTripBothThroughText(re, im, both[0], both[1]);
     RoundTripThroughText(re, one[0]);
     RoundTripThroughText(im, one[1]);
-    if (std::memcmp(both, one, sizeof both) != 0) Fail("the two-part round trip differs from two single ones", FormatReal(re));
+    if (std::memcmp(both, one, sizeof both) != 0) {
+        Fail("the two-part round trip differs from two single ones", FormatReal(re) + u" " + FormatReal(im));
+    }
 }
 
 double StoredOrInfinity(Ext x)
