@@ -97,11 +97,13 @@ private:
     int m_depth = 0;
 };
 
+// The event loop for that long, also where no event comes (the pictures may
+// be done long before).
 void RunFor(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace
