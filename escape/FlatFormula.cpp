@@ -174,7 +174,6 @@ ORBITULA_ALWAYS_INLINE void TFlatFormula::Run(TComplex* places) const
 __attribute__((target("fma"))) void TFlatFormula::RunWithFma(TComplex* places) const { Run<true>(places); }
 #endif
 
-
 void TFlatFormula::Evaluate(const TComplex& z, const TComplex& c, TComplex* places, TComplex& result) const
 {
     if (!m_canEvaluate) throw FormulaError("Formel mit leerer Stelle");

@@ -100,8 +100,8 @@ std::uint64_t NearestIntegerOfProduct(double a, Ext power)
 // The decades 1e-8 up to 1e14 the short way, in doubles alone: both
 // scalings there use one power of ten that is an exact double, so a product
 // and a quotient taken apart exactly into two doubles show how the extended
-// format rounds them. This is several times faster than the FPU's loads and
-// stores, and the only way that is fast where the extended type is software.
+// format rounds them. This saves the FPU's slow loads and stores, and it is
+// the only fast way where the extended type is software.
 
 /// For the binary exponents of those decades: where the decade changes, and
 /// 10^(15 - e) for the decade e below and at or above that point.
