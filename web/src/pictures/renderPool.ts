@@ -22,6 +22,12 @@ const BLOCK_MS = 16;
  * nmax can take far longer than a block should.
  */
 const STALE_LIMIT_MS = 40;
+/**
+ * Steps one block may take at worst (every pixel to nmax): where a long nmax
+ * meets the set, the estimate from the blocks before says nothing, and a
+ * block of many rows would hold its worker for seconds after a change.
+ */
+const BLOCK_STEPS = 2e6;
 const COARSE = 4;
 
 interface Phase { view: PictureView; next: number; arrived: number }
@@ -158,7 +164,8 @@ export class RenderPool {
             const phase = job.phases[phaseIndex];
             if (phase.next >= phase.view.rows) continue;
             const perRow = Math.max(job.msPerPixel * phase.view.columns, 1e-3);
-            const rows = Math.max(1, Math.min(Math.floor(BLOCK_MS / perRow), Math.ceil(phase.view.rows / 8)));
+            const atWorst = Math.floor(BLOCK_STEPS / (phase.view.columns * phase.view.nmax));
+            const rows = Math.max(1, Math.min(Math.floor(BLOCK_MS / perRow), Math.ceil(phase.view.rows / 8), atWorst));
             const rowBegin = phase.next;
             phase.next = Math.min(phase.view.rows, rowBegin + rows);
             this.turn = (this.turn + k + 1) % Math.max(jobs.length, 1);
