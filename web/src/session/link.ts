@@ -25,6 +25,11 @@ function fromBase64Url(text: string): Uint8Array {
 /** Most a link may unpack to: far more than any link of linkLimit holds, far less than a tab's memory. */
 const unpackedLimit = 64 * 1024 * 1024;
 
+/** A link that unpacks beyond unpackedLimit: said as it is, not as a damaged one. */
+class LinkTooLarge extends Error {
+    constructor() { super('Der Link ist zu groß.'); }
+}
+
 async function through(bytes: Uint8Array, stream: CompressionStream | DecompressionStream): Promise<Uint8Array> {
     const reader = new Blob([bytes as BlobPart]).stream().pipeThrough(stream).getReader();
     const parts: Uint8Array[] = [];
@@ -35,7 +40,7 @@ async function through(bytes: Uint8Array, stream: CompressionStream | Decompress
         size += value.length;
         if (size > unpackedLimit) {
             await reader.cancel();
-            throw new Error('Der Link ist zu groß.');
+            throw new LinkTooLarge();
         }
         parts.push(value);
     }
@@ -69,7 +74,7 @@ export async function fragmentSession(hash: string): Promise<string> {
         try {
             utf8 = await through(bytes, new DecompressionStream('deflate-raw'));
         } catch (error) {
-            if ((error as Error).message === 'Der Link ist zu groß.') throw error;
+            if (error instanceof LinkTooLarge) throw error;
             throw new Error('Der Link ist beschädigt oder unvollständig.');
         }
     }
