@@ -123,16 +123,19 @@ private:
 
 /// A text still to be built: the characters [b, e) of the normalised formula,
 /// with a "0" in front when `zero` is set (the leading-minus rule), at a given
-/// level of nesting, meant for `slot`.
+/// level of nesting, meant for `slot`. `open`: the "(" of the innermost group
+/// around it that ended in another character than ")", or -1.
 struct Piece {
     std::uint32_t b;
     std::uint32_t e;
     std::int32_t nesting;
+    std::int32_t open;
     bool zero;
     std::unique_ptr<TCNode>* slot;
 };
 
-void PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
+/// Why a number text left its slot empty, None where it did not.
+TSyntaxFault PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
 {
     // Every failure is absorbed: a text that is no number, and a number too
     // large for the double it is stored in, both leave the slot empty.
@@ -141,8 +144,39 @@ void PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
         value->Re = Store(ParseReal(text));
         const TComplex* ref = value.get();
         slot = TCNode::CreateValue(ref, std::move(value));
+        return TSyntaxFault::None;
+    } catch (const ArithmeticError&) {
+        return TSyntaxFault::TooLarge;
     } catch (...) {
+        return TSyntaxFault::NotANumber;
     }
+}
+
+/// The first ")" in [b, e) that closes nothing there, or -1.
+std::int64_t UnopenedAt(std::u16string_view buf, std::size_t b, std::size_t e) noexcept
+{
+    long level = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (buf[i] == u'(') ++level;
+        else if (buf[i] == u')' && --level < 0) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
+
+/// The 0-based place in the trimmed text of a place in its normalised form
+/// (a "*" that normalising inserted counts as the character after it).
+std::size_t SourceIndex(std::u16string_view trimmed, std::size_t index) noexcept
+{
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < trimmed.size(); ++j) {
+        if (k >= index) return j;
+        ++k;
+        if (j + 1 < trimmed.size() && EndsProduct(trimmed[j]) && StartsProduct(trimmed[j + 1])) {
+            if (k >= index) return j + 1;
+            ++k;
+        }
+    }
+    return trimmed.size();
 }
 
 // The operation of node, with the observer told what happened; kept apart so
@@ -286,6 +320,7 @@ TCQParser::~TCQParser() = default;  // Root's node releases its tree without rec
 void TCQParser::Compile(std::u16string_view text)
 {
     TCNode::FreeTree(Root);
+    m_syntax = {};
     BuildTree(text, Root);
 }
 
@@ -304,23 +339,45 @@ void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slo
     // "0" of the leading-minus rule only ever stands before "-". So each piece
     // is a range of one buffer plus that one flag, and nothing is copied per level.
     const std::u16string_view trimmed = TrimText(text);
-    if (trimmed.empty()) return;
+    if (trimmed.empty()) {
+        m_syntax = {TSyntaxFault::Missing, 1, 0};
+        return;
+    }
     const std::u16string buffer = InsertProducts(trimmed);
     if (buffer.size() >= static_cast<std::size_t>(INT32_MAX)) return;  // beyond any memory in practice
     const std::u16string_view buf = buffer;
     const TopLevelIndex index(buf);
 
+    // The leftmost empty slot, in places of buf; mapped to the text at the end,
+    // so a formula without a fault pays nothing for it.
+    TSyntaxFault fault = TSyntaxFault::None;
+    std::size_t faultBegin = 0;
+    std::size_t faultEnd = 0;
+    const auto stayedEmpty = [&](TSyntaxFault why, std::size_t b, std::size_t e) {
+        if (fault != TSyntaxFault::None && faultBegin <= b) return;
+        fault = why;
+        faultBegin = b;
+        faultEnd = e;
+    };
+
     WorkStack<Piece, 32> work;
-    work.push({0, static_cast<std::uint32_t>(buf.size()), 0, false, &slot});
+    work.push({0, static_cast<std::uint32_t>(buf.size()), 0, -1, false, &slot});
     while (!work.empty()) {
         Piece p = work.pop();
         for (;;) {  // a group goes round again into the same slot
-            if (p.nesting > MaxNesting) break;
+            if (p.nesting > MaxNesting) {
+                stayedEmpty(TSyntaxFault::TooDeep, p.b, p.b);
+                break;
+            }
             if (!p.zero) {
                 while (p.b < p.e && IsTrimmedCode(buf[p.b])) ++p.b;
             }
             while (p.e > p.b && IsTrimmedCode(buf[p.e - 1])) --p.e;
-            if (!p.zero && p.b == p.e) break;
+            if (!p.zero && p.b == p.e) {
+                if (p.open >= 0) stayedEmpty(TSyntaxFault::Unclosed, static_cast<std::size_t>(p.open), p.open + 1u);
+                else stayedEmpty(TSyntaxFault::Missing, p.b, p.b);
+                break;
+            }
             if (!p.zero && buf[p.b] == u'-') p.zero = true;
 
             bool split = false;
@@ -332,8 +389,8 @@ void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slo
                 const auto i = static_cast<std::uint32_t>(at);
                 // Pushed last, the right part is built first, so a left-deep
                 // chain keeps this stack short.
-                work.push({p.b, i, p.nesting, p.zero, &node.Left});
-                work.push({i + 1, p.e, p.nesting + 1, false, &node.Right});
+                work.push({p.b, i, p.nesting, p.open, p.zero, &node.Left});
+                work.push({i + 1, p.e, p.nesting + 1, p.open, false, &node.Right});
                 split = true;
             }
             if (split) break;
@@ -341,17 +398,20 @@ void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slo
             if (p.zero) {  // "0-...": no keyword, group or variable begins with "0"
                 std::u16string number = u"0";
                 number += buf.substr(p.b, p.e - p.b);
-                PutNumber(number, *p.slot);
+                if (const TSyntaxFault why = PutNumber(number, *p.slot); why != TSyntaxFault::None) {
+                    stayedEmpty(why, p.b, p.e);
+                }
                 break;
             }
             const std::u16string_view piece = buf.substr(p.b, p.e - p.b);
             if (const TKeyword* keyword = MatchKeyword(piece)) {
                 *p.slot = TCNode::CreateUnary(keyword->Operation);
                 const auto argument = p.b + static_cast<std::uint32_t>(keyword->Name.size());
-                work.push({argument, p.e, p.nesting + 1, false, &(*p.slot)->Left});
+                work.push({argument, p.e, p.nesting + 1, p.open, false, &(*p.slot)->Left});
                 break;
             }
             if (piece.front() == u'(') {
+                if (piece.size() == 1 || piece.back() != u')') p.open = static_cast<std::int32_t>(p.b);
                 // The last character goes whatever it is; "(" alone leaves nothing.
                 ++p.b;
                 p.e = std::max(p.b, p.e - 1);
@@ -371,10 +431,21 @@ void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slo
                     break;
                 }
             }
-            PutNumber(piece, *p.slot);
+            if (const TSyntaxFault why = PutNumber(piece, *p.slot); why != TSyntaxFault::None) {
+                const std::int64_t unopened = UnopenedAt(buf, p.b, p.e);
+                if (unopened >= 0) {
+                    stayedEmpty(TSyntaxFault::Unopened, static_cast<std::size_t>(unopened), unopened + 1u);
+                } else {
+                    stayedEmpty(why, p.b, p.e);
+                }
+            }
             break;
         }
     }
+    if (fault == TSyntaxFault::None) return;
+    const std::size_t lead = static_cast<std::size_t>(trimmed.data() - text.data());
+    const std::size_t begin = SourceIndex(trimmed, faultBegin);
+    m_syntax = {fault, lead + begin + 1, SourceIndex(trimmed, faultEnd) - begin};
 }
 
 std::size_t FindTopLevel(char16_t op, std::u16string_view text) noexcept

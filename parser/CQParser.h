@@ -29,6 +29,24 @@ inline constexpr int MaxNesting = 1000;
 
 class TEvalObserver;
 
+/// Why a slot of the tree stayed empty; the tree itself is built as ever.
+enum class TSyntaxFault : std::int32_t {
+    None,        // no slot stayed empty
+    Missing,     // nothing where an operand belongs: "z+", "+2", "()", the empty formula
+    NotANumber,  // neither number, variable, group nor function: "zz", "Sin(z)"
+    TooLarge,    // a number beyond the doubles: "1E999"
+    Unclosed,    // the "(" of a group left empty, whose last character is no ")"
+    Unopened,    // a ")" that closes nothing, in a text that is no number
+    TooDeep,     // nested deeper than MaxNesting
+};
+
+/// Where a formula went wrong: the empty slot that lies furthest left.
+struct TSyntaxError {
+    TSyntaxFault Fault = TSyntaxFault::None;
+    std::size_t Position = 0;  // 1-based, in UTF-16 units of the text given to Compile
+    std::size_t Length = 0;    // of the text at fault; 0 where something is missing
+};
+
 class TCNode {
 public:
     /// A value leaf referring to *value; `owned`, when given, is the value it owns.
@@ -66,6 +84,8 @@ public:
 
     /// Replaces the tree by the one for text. Never fails on any text.
     void Compile(std::u16string_view text);
+    /// Where the text of the last Compile left a slot empty, if it did.
+    const TSyntaxError& SyntaxError() const noexcept { return m_syntax; }
     /// Value of the tree for the current variables. Throws FormulaError for an
     /// empty tree or slot; ArithmeticError of the operations passes.
     void Evaluate(TComplex& result, TEvalObserver* observer = nullptr) const;
@@ -77,6 +97,8 @@ public:
 
 private:
     void BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slot);
+
+    TSyntaxError m_syntax;
 };
 
 /// 1-based position of the last op outside parentheses, 0 when none. The

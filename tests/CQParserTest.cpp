@@ -291,7 +291,53 @@ TEST(CQParser, AgreesWithTheLiteralAlgorithmOnRandomTexts)
         std::u16string text;
         for (int n = length(random); n > 0; --n) text += tokens[pick(random)];
         SCOPED_TRACE(U8(text));
-        ASSERT_EQ(Compiled(text), ReferenceTree(text));
+        TCQParser parser;
+        parser.Compile(text);
+        const std::string tree = TreeText(parser);
+        ASSERT_EQ(tree, ReferenceTree(text));
+        // A fault is named exactly when a slot stayed empty, and within the text.
+        const TSyntaxError& fault = parser.SyntaxError();
+        ASSERT_EQ(fault.Fault != TSyntaxFault::None, tree.find('_') != std::string::npos);
+        if (fault.Fault != TSyntaxFault::None) {
+            ASSERT_LE(fault.Position + fault.Length, text.size() + 1);
+        }
+    }
+}
+
+TEST(CQParser, SyntaxErrorSaysWhereTheFormulaWentWrong)
+{
+    const SeparatorScope comma(u',');
+    const std::u16string tooLarge = u"2+1" + std::u16string(400, u'0');
+    struct Row {
+        std::u16string_view text;
+        TSyntaxFault fault;
+        std::size_t position;
+        std::size_t length;
+    } const rows[] = {
+        {u"z^2+c", TSyntaxFault::None, 0, 0},
+        {u"(z]", TSyntaxFault::None, 0, 0},
+        {u"", TSyntaxFault::Missing, 1, 0},
+        {u"zz", TSyntaxFault::NotANumber, 1, 2},
+        {u"z^2+Sin(z)", TSyntaxFault::NotANumber, 5, 6},
+        {u"z+", TSyntaxFault::Missing, 3, 0},
+        {u"+2", TSyntaxFault::Missing, 1, 0},
+        {u"2*-3", TSyntaxFault::Missing, 3, 0},
+        {u"z*()", TSyntaxFault::Missing, 4, 0},
+        {u"(z+c", TSyntaxFault::Unclosed, 1, 1},
+        {u"z+c)", TSyntaxFault::Unopened, 4, 1},
+        {u"2+1E999", TSyntaxFault::NotANumber, 4, 4},  // "1*E999": the letter begins a product
+        {tooLarge, TSyntaxFault::TooLarge, 3, 401},
+        // The leftmost of two faults; blanks in front and inserted products do not shift it.
+        {u"  2z + x + y", TSyntaxFault::NotANumber, 8, 1},
+        {u"sin(zz)", TSyntaxFault::NotANumber, 5, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(U8(std::u16string(row.text)));
+        TCQParser parser;
+        parser.Compile(row.text);
+        EXPECT_EQ(parser.SyntaxError().Fault, row.fault);
+        EXPECT_EQ(parser.SyntaxError().Position, row.position);
+        EXPECT_EQ(parser.SyntaxError().Length, row.length);
     }
 }
 
@@ -323,6 +369,7 @@ TEST(CQParser, NestingLimitLeavesTheInnermostSlotEmpty)
                 EXPECT_EQ(r.Re, 2);
             } else {
                 EXPECT_THROW(parser.Evaluate(r), FormulaError);
+                EXPECT_EQ(parser.SyntaxError().Fault, TSyntaxFault::TooDeep);
             }
         }
     }
