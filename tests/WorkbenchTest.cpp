@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,12 +119,75 @@ TEST_F(WorkbenchTest, TransferInputErrorPassesAfterWidening)
     EXPECT_THROW(wb.Transfer(), ConversionError);
     const TViewFields& v = wb.View();
     EXPECT_EQ(v.WindowWidth, 939);
-    EXPECT_TRUE(v.ListBox1Visible && v.Panel3Visible && v.Shape1Visible && v.Image5Visible);
+    EXPECT_TRUE(v.ListBox1Visible && v.Shape1Visible && v.Image5Visible);
+    EXPECT_FALSE(v.Panel3Visible) << "the edit restarted the lists: no member to judge";
     EXPECT_EQ(v.Edit5, before.Edit5);
     EXPECT_EQ(v.Edit6, before.Edit6);
     EXPECT_EQ(v.ListBox1().ToVector(), before.ListBox1().ToVector());
     EXPECT_EQ(v.Edit1, before.Edit1);
     EXPECT_THAT(notices, IsEmpty());
+}
+
+// The banner judges the lists' last transferred member: whatever restarts the
+// lists hides it until a transfer appends one again; an edit that leaves the
+// lists as they are leaves it too.
+TEST_F(WorkbenchTest, BannerOnlyWhileTheListsHoldATransferredMember)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TWorkbench&)> edit;
+        bool restarts;
+    };
+    const Row rows[] = {
+        {"a click into the c-plane",
+         [](TWorkbench& w) { w.EditStartFields({{TField::Edit3, u"1,5"}, {TField::Edit4, u"0"}}); }, true},
+        {"a typed c", [](TWorkbench& w) { w.EditField(TField::Edit4, u"0"); }, true},
+        {"a formula edit", [](TWorkbench& w) { w.EditField(TField::Edit7, u"z^3+c"); }, true},
+        {"Reset of another formula",
+         [](TWorkbench& w) {
+             w.EditField(TField::Edit7, u"z^3+c");
+             w.Compute();
+             w.Transfer();
+             w.ResetFormula();
+         },
+         true},
+        {"a start that is no number", [](TWorkbench& w) { w.EditField(TField::Edit1, u"abc"); }, true},
+        {"a compute", [](TWorkbench& w) { w.Compute(); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wb.ResetAll();
+        EXPECT_FALSE(wb.View().Panel3Visible);
+        wb.Compute();
+        wb.Transfer();
+        ASSERT_TRUE(wb.View().Panel3Visible);
+        row.edit(wb);
+        EXPECT_EQ(wb.View().Panel3Visible, !row.restarts);
+        if (!row.restarts) continue;
+        // A transfer that fails appends nothing, so the banner stays away.
+        wb.EditField(TField::Edit1, u"0");
+        wb.Compute();
+        wb.EditField(TField::Edit7, u"z+");
+        wb.Transfer();
+        EXPECT_TRUE(wb.View().ListBox1Visible);
+        EXPECT_FALSE(wb.View().Panel3Visible);
+        wb.EditField(TField::Edit7, u"z^2+c");
+        wb.Compute();
+        wb.Transfer();
+        EXPECT_TRUE(wb.View().Panel3Visible);
+    }
+
+    // With the suppression of the next restart pending (z1 = 0 leaves the z
+    // texts), a typed c changes the rule but keeps the lists and the verdict.
+    wb.ResetAll();
+    Edit(TField::Edit3, u"0");
+    Edit(TField::Edit4, u"0");
+    wb.Compute();
+    wb.Transfer();
+    ASSERT_TRUE(wb.SuppressReset());
+    Edit(TField::Edit3, u"1,5");
+    EXPECT_EQ(wb.View().ListBox1().size(), 2u);
+    EXPECT_TRUE(wb.View().Panel3Visible);
 }
 
 TEST_F(WorkbenchTest, NumberBeyondDoubleIsOverflowOfTheInputStep)

@@ -77,16 +77,37 @@ void TCycleWatch::Appended(const TSequenceStore& store, const TStep& step)
         if (fromPrevious) FindOrInsert(points, static_cast<std::uint32_t>(n - 1));
     }
     // Once repeating, every later member is a member of the cycle again.
-    if (m_hasCycle) return;
+    if (!m_hasCycle) Seek(points, n);
+}
+
+void TCycleWatch::Seek(const TPoints& points, std::size_t n)
+{
     const std::uint32_t earlier = FindOrInsert(points, static_cast<std::uint32_t>(n));
-    if (earlier != kNone) {
-        m_hasCycle = true;
-        m_cycle = {n - earlier, earlier};
-        m_approached = ApproachedPeriodOfCycle(m_cycle.Period, [&](std::size_t i) { return points[earlier + i]; });
-        std::vector<std::uint32_t>().swap(m_slots);  // no member is looked up any more
-        m_used = 0;
-        return;
-    }
+    if (earlier == kNone) return;
+    m_hasCycle = true;
+    m_cycle = {n - earlier, earlier};
+    m_approached = ApproachedPeriodOfCycle(m_cycle.Period, [&](std::size_t i) { return points[earlier + i]; });
+    std::vector<std::uint32_t>().swap(m_slots);  // no member is looked up any more
+    m_used = 0;
+}
+
+std::optional<TCycleChain> TCycleWatch::Chain(const TSequenceStore& store) const
+{
+    if (!Current(store)) return std::nullopt;
+    return TCycleChain{m_chainFrom, m_c, m_separator};
+}
+
+void TCycleWatch::Resume(const TSequenceStore& store, const TCycleChain& chain, std::u16string_view formula)
+{
+    m_watching = false;
+    const std::size_t size = store.Size();
+    if (!store.HasTransfer() || chain.From >= size || size - 1 >= kNone) return;
+    m_formula = formula;
+    m_c = chain.C;
+    m_separator = chain.Separator;
+    StartChain(store, chain.From);
+    // The members as Appended met them: the first repeat from the chain's start is the cycle.
+    for (std::size_t n = chain.From; n < size && !m_hasCycle; ++n) Seek(store.Points(), n);
 }
 
 std::uint32_t TCycleWatch::FindOrInsert(const TPoints& points, std::uint32_t index)

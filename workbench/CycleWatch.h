@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,16 @@ struct TStep {
     char16_t Separator = u',';
 };
 
+/// Where the search of a watched list started, and the rule of its last
+/// transfer: what a session needs so that an opened list goes on being
+/// watched exactly as it was.
+struct TCycleChain {
+    std::size_t From = 0;
+    TComplex C{};
+    /// 0 when the next transfer must start anew whatever it reads with.
+    char16_t Separator = 0;
+};
+
 class TCycleWatch {
 public:
     /// The latest member of the store was just appended by `step`. Where its
@@ -53,9 +64,19 @@ public:
     /// until the next member), so transfers nobody looks at cost nothing here.
     std::size_t ApproachedPeriod(const TSequenceStore& store) const;
 
+    /// The chain of the store's lists; none while no transfer of them was watched.
+    std::optional<TCycleChain> Chain(const TSequenceStore& store) const;
+    /// Watches the store's lists as if their transfers had been appended one
+    /// by one, the last with formula and chain's rule: the repeat is sought
+    /// from chain.From on. O(n) in the members from there. A chain outside
+    /// the lists leaves nothing watched.
+    void Resume(const TSequenceStore& store, const TCycleChain& chain, std::u16string_view formula);
+
 private:
     bool Current(const TSequenceStore& store) const { return m_watching && m_generation == store.Generation(); }
     void StartChain(const TSequenceStore& store, std::size_t first);
+    // Member n joins the search; a repeat ends it.
+    void Seek(const TPoints& points, std::size_t n);
     // The index of an earlier member with these values, or kNone; inserts it otherwise.
     std::uint32_t FindOrInsert(const TPoints& points, std::uint32_t index);
     void Grow(const TPoints& points);

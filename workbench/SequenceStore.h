@@ -107,6 +107,8 @@ public:
     /// How member 0 came about.
     enum class TFirst : std::uint8_t { Initial, Start, StartWithoutModulus, Transfer };
     TFirst First() const { return m_first; }
+    /// Whether a transfer appended any member of the lists.
+    bool HasTransfer() const { return Size() > 1 || (Size() == 1 && m_first == TFirst::Transfer); }
     /// The double result of a member that a transfer appended.
     const TComplex& Result(std::size_t n) const { return m_results[n - m_resultOffset]; }
     /// The separator member n is listed with.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/NumText.h"
+#include "workbench/ChainOfMembers.h"
 #include "workbench/SessionState.h"
 
 namespace orbitula {
@@ -118,6 +119,8 @@ void TWorkbench::React(TField field)
 
 void TWorkbench::ClearLists()
 {
+    // The banner's verdict was about the members now gone.
+    FView.Panel3Visible = false;
     FView.Lists.Clear();
     FOrbitStart = {FView.Edit1, FView.Edit2};
 }
@@ -146,7 +149,7 @@ void TWorkbench::SetSequencePanels(bool visible)
     FView.ListBox2Visible = visible;
     FView.Panel1Visible = visible;
     FView.Panel2Visible = visible;
-    FView.Panel3Visible = visible;
+    FView.Panel3Visible = visible && FView.Lists.HasTransfer();
 }
 
 void TWorkbench::ReadInputs()
@@ -195,6 +198,12 @@ void TWorkbench::Restore(TSessionState&& state)
     FSuppressReset = state.SuppressReset;
     FLastResult = state.LastResult;
     FOrbitStart = std::move(state.OrbitStart);
+    // A banner saved before a restart was hidden speaks of no sequence.
+    if (!FView.Lists.HasTransfer()) FView.Panel3Visible = false;
+    FCycles = TCycleWatch();
+    const std::optional<TCycleChain> chain =
+        state.CycleChainKnown ? state.CycleChain : ChainOfMembers(FView.Lists, FView.Edit7, FView.Edit3, FView.Edit4);
+    if (chain) FCycles.Resume(FView.Lists, *chain, FView.Edit7);
 }
 
 bool TWorkbench::RunCompute()
@@ -237,6 +246,7 @@ bool TWorkbench::RunTransfer()
     // The member as the next step will read it from the z fields.
     FView.Lists.AppendTransfer(FLastResult, {ParseReal(FView.Edit5), ParseReal(FView.Edit6)});
     FCycles.Appended(FView.Lists, {Parser->Z, Parser->C, FView.Edit7, DecimalSeparator()});
+    FView.Panel3Visible = true;
     const Ext m = Modulus(FLastResult.Re, FLastResult.Im);
 
     std::u16string caption;

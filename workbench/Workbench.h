@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -146,6 +147,8 @@ public:
     const TCycle* Cycle() const { return FCycles.Cycle(FView.Lists); }
     /// The period of the cycle the lists approach (TCycleWatch::ApproachedPeriod); 0 while none.
     std::size_t ApproachedPeriod() const { return FCycles.ApproachedPeriod(FView.Lists); }
+    /// Where the cycle search of the lists started, as a session keeps it.
+    std::optional<TCycleChain> CycleChain() const { return FCycles.Chain(FView.Lists); }
     /// The current parser; null before Start. Replaced after every failure.
     const TCQParser* CurrentParser() const { return Parser.get(); }
 
