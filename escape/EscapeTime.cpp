@@ -78,47 +78,76 @@ TOutcome TEscapeIteration::PixelOutcome(int column, int row, const std::atomic<b
 
 // One orbit in progress. The next member depends only on the value read back
 // from the z fields, so a read-back value seen before means the orbit repeats
-// for ever without escaping. Two members are kept to compare with: the one
-// at the last power of 2 (Brent), which finds any cycle, and one renewed
-// every 16 steps, which finds the common short ones soon after the orbit
-// settles instead of at the next power of 2 (a sixth fewer steps in the
-// overview).
+// for ever. Two members are kept to compare with: the one at the last power of
+// 2 (Brent), which finds any cycle, and one renewed every 16 steps, which finds
+// the common short ones soon after the orbit settles instead of at the next
+// power of 2 (a sixth fewer steps in the overview).
+//
+// A modulus beyond 2 need not stay there (sin(z)+c comes back), while the
+// banner judges only the member at nmax: the outcome is the lists' verdict
+// after nmax transfers, and an escaping point's step is the one from which
+// its moduli stay beyond 2.
 struct TEscapeIteration::TOrbit {
     TComplex Z{};
     TComplex C{};
     TComplex Saved{};
     TComplex Recent{};
     long long NextSave = 1;
+    int SavedAt = 0;
+    int RecentAt = 0;
     int N = 0;
-    double LastModulus = 0;  // of the member that escaped
+    int AboveSince = -1;  // where the present run of moduli beyond 2 began; -1: the last is at most 2
+    int LastAbove = -1;   // the last member beyond 2
+    int FirstAbove = -1;  // the first member beyond 2
+    double EscapeBound = INFINITY;  // a squared modulus beyond it grows for ever
+    double LastModulus = 0;  // of the member that began the escaping run
     TComplex* Places = nullptr;
 };
 
+void TEscapeIteration::NoteAbove(TOrbit& orbit, int n, double modulus) const
+{
+    if (orbit.AboveSince < 0) {
+        orbit.AboveSince = n;
+        orbit.LastModulus = modulus;
+    }
+    if (orbit.FirstAbove < 0) orbit.FirstAbove = n;
+    orbit.LastAbove = n;
+}
+
 bool TEscapeIteration::Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOutcome& outcome) const
 {
-    // A start beyond 2 has escaped before the first step. A part beyond the
-    // double range (or a modulus beyond the extended range) lies beyond 2 too,
-    // so every start that passes here stores without overflow.
+    orbit.AboveSince = orbit.LastAbove = orbit.FirstAbove = -1;
+    orbit.C = c;
+    orbit.EscapeBound = m_formula->GrowthBound(c);
+    // A part beyond the double range (or a modulus beyond the extended range)
+    // cannot be read into the formula: the lists end at their start.
+    Ext modulus;
     try {
-        const Ext modulus = Modulus(z0Re, z0Im);
-        if (modulus > 2) {
-            orbit.LastModulus = static_cast<double>(modulus);
-            outcome = TOutcome::Escaped(0);
-            return false;
-        }
+        modulus = Modulus(z0Re, z0Im);
+        Store(z0Re);
+        Store(z0Im);
     } catch (const ArithmeticError&) {
         orbit.LastModulus = INFINITY;
         outcome = TOutcome::Escaped(0);
         return false;
     }
+    if (modulus > 2) {
+        NoteAbove(orbit, 0, static_cast<double>(modulus));
+        const double m = static_cast<double>(modulus);
+        if (m * m > orbit.EscapeBound) {
+            outcome = TOutcome::Escaped(0);
+            return false;
+        }
+    }
     if (!m_formula->CanEvaluate()) {
-        outcome = TOutcome::Failed(1);
+        outcome = orbit.AboveSince >= 0 ? TOutcome::Escaped(0) : TOutcome::Failed(1);
         return false;
     }
     orbit.Z = TComplex{Store(z0Re), Store(z0Im)};
-    orbit.C = c;
     orbit.Saved = orbit.Z;
     orbit.Recent = orbit.Z;
+    orbit.SavedAt = 0;
+    orbit.RecentAt = 0;
     orbit.NextSave = 1;
     orbit.N = 0;
     return true;
@@ -128,33 +157,54 @@ bool TEscapeIteration::Advance(TOrbit& orbit, TOutcome& outcome) const
 {
     const int n = ++orbit.N;
     if (n > m_nmax) {
-        outcome = TOutcome::Inside();
+        outcome = orbit.AboveSince < 0 ? TOutcome::Inside() : TOutcome::Escaped(orbit.AboveSince);
         return true;
     }
     TComplex r;
     try {
         m_formula->Evaluate(orbit.Z, orbit.C, orbit.Places, r);
     } catch (...) {
-        outcome = TOutcome::Failed(n);
+        // The lists end with the notice; the banner keeps the last verdict.
+        outcome = orbit.AboveSince >= 0 ? TOutcome::Escaped(orbit.AboveSince) : TOutcome::Failed(n);
         return true;
     }
-    if (ModulusExceedsTwo(r.Re, r.Im)) {
-        orbit.LastModulus = static_cast<double>(
-            RawSqrt(static_cast<Ext>(r.Re) * r.Re + static_cast<Ext>(r.Im) * r.Im));
-        outcome = TOutcome::Escaped(n);
-        return true;
+    if (ModulusExceedsTwo(r.Re, r.Im)) [[unlikely]] {
+        const Ext square = static_cast<Ext>(r.Re) * r.Re + static_cast<Ext>(r.Im) * r.Im;
+        NoteAbove(orbit, n, static_cast<double>(RawSqrt(square)));
+        // A read-back beyond the double range ends the lists at the next step.
+        if (static_cast<double>(square) > orbit.EscapeBound || !RoundTripThroughText(r.Re, orbit.Z.Re) ||
+            !RoundTripThroughText(r.Im, orbit.Z.Im)) {
+            outcome = TOutcome::Escaped(orbit.AboveSince);
+            return true;
+        }
+    } else {
+        orbit.AboveSince = -1;
+        // |r| <= 2, so neither read-back can leave the double range.
+        RoundTripBothThroughText(r.Re, r.Im, orbit.Z.Re, orbit.Z.Im);
     }
-    // |r| <= 2, so neither read-back can leave the double range.
-    RoundTripBothThroughText(r.Re, r.Im, orbit.Z.Re, orbit.Z.Im);
-    if (SameBits(orbit.Z, orbit.Saved) || SameBits(orbit.Z, orbit.Recent)) {
-        outcome = TOutcome::Inside();
-        return true;
+    // A repeat makes the members from the compared one on a cycle for ever:
+    // all at most 2 is inside, all beyond 2 escaped; a mixed cycle runs on.
+    const bool savedRepeats = SameBits(orbit.Z, orbit.Saved);
+    if (savedRepeats || SameBits(orbit.Z, orbit.Recent)) [[unlikely]] {
+        const int from = savedRepeats ? orbit.SavedAt : orbit.RecentAt;
+        if (orbit.LastAbove <= from) {
+            outcome = TOutcome::Inside();
+            return true;
+        }
+        if (orbit.AboveSince >= 0 && orbit.AboveSince <= from + 1) {
+            outcome = TOutcome::Escaped(orbit.AboveSince);
+            return true;
+        }
     }
     if (n == orbit.NextSave) {
         orbit.Saved = orbit.Z;
+        orbit.SavedAt = n;
         orbit.NextSave *= 2;
     }
-    if (n % 16 == 0) orbit.Recent = orbit.Z;
+    if (n % 16 == 0) {
+        orbit.Recent = orbit.Z;
+        orbit.RecentAt = n;
+    }
     return false;
 }
 
@@ -178,9 +228,8 @@ private:
     TComplex* m_places = m_inline;
 };
 
-TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const
+TOutcome TEscapeIteration::Run(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const
 {
-    TOrbit orbit;
     TOutcome outcome;
     if (!Begin(orbit, z0Re, z0Im, c, outcome)) return outcome;
     TPlaces places(*m_formula);
@@ -189,6 +238,24 @@ TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const st
         if (Advance(orbit, outcome)) return outcome;
         if (cancel && orbit.N % kCancelPoll == 0 && cancel->load(std::memory_order_relaxed)) return TOutcome::Inside();
     }
+}
+
+TOutcome TEscapeIteration::PointOutcome(Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const
+{
+    TOrbit orbit;
+    return Run(orbit, z0Re, z0Im, c, cancel);
+}
+
+TEscapeIteration::THistory TEscapeIteration::PixelHistory(int column, int row) const
+{
+    const Ext re = m_columns[static_cast<std::size_t>(column)];
+    const Ext im = m_rows[static_cast<std::size_t>(row)];
+    TOrbit orbit;
+    THistory history;
+    history.Outcome = m_plane == TPlane::C ? Run(orbit, m_startRe, m_startIm, TComplex{Store(re), Store(im)}, nullptr)
+                                           : Run(orbit, re, im, m_c, nullptr);
+    history.FirstAbove = orbit.FirstAbove;
+    return history;
 }
 
 void TEscapeIteration::RowOutcomes(int row, int column, int count, TOutcome* outcomes,

@@ -2,10 +2,11 @@
 // workbench computes the sequence with repeated "2. Übertrag".
 //
 // Each step evaluates the same compiled formula, tests the modulus of the
-// value as the transfer does (extended precision, greater than 2 escapes) and
-// hands the value on through the 15-digit text of the z fields. The picture
-// therefore says "inside" for a pixel exactly when the banner says "schwarz"
-// after the user clicked it and transferred nmax times.
+// value as the transfer does (extended precision, greater than 2 is beyond)
+// and hands the value on through the 15-digit text of the z fields. The
+// picture therefore says "inside" for a pixel exactly when the banner says
+// "schwarz" after the user clicked it and transferred nmax times, for every
+// formula: a sequence may go beyond 2 and come back (sin(z)+c does).
 #pragma once
 
 #include <atomic>
@@ -45,11 +46,13 @@ struct TPictureRequest {
 class TOutcome {
 public:
     TOutcome() = default;
-    /// The first n >= 1 whose modulus exceeds 2; 0 when the start itself does.
+    /// The member at nmax (or the last the lists reach) is beyond 2, and so is
+    /// every member from this step on (0: from the start).
     static TOutcome Escaped(int step) { return TOutcome(step); }
-    /// No modulus up to nmax exceeds 2.
+    /// The member at nmax has a modulus of at most 2.
     static TOutcome Inside() { return TOutcome(kInside); }
-    /// Step n >= 1 could not be computed: the workbench shows its notice there.
+    /// Step n >= 1 could not be computed while the last member was at most 2:
+    /// the workbench shows its notice there.
     static TOutcome Failed(int step) { return TOutcome(kInside - step); }
 
     bool IsEscaped() const { return m_code >= 0; }
@@ -105,6 +108,15 @@ public:
     int Rows() const;
     int Nmax() const { return m_nmax; }
 
+    /// The outcome of the pixel in that column and row, and the first member
+    /// beyond 2 on the way (-1: none), which differs from an escaped outcome's
+    /// step where the sequence went beyond 2 and came back.
+    struct THistory {
+        TOutcome Outcome;
+        int FirstAbove = -1;
+    };
+    THistory PixelHistory(int column, int row) const;
+
     /// The outcome of the pixel in that column and row. A set cancel flag ends
     /// the computation early with an unspecified outcome.
     TOutcome PixelOutcome(int column, int row, const std::atomic<bool>* cancel = nullptr) const;
@@ -129,6 +141,8 @@ private:
     bool Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOutcome& outcome) const;
     /// One step; true when the outcome is known.
     bool Advance(TOrbit& orbit, TOutcome& outcome) const;
+    void NoteAbove(TOrbit& orbit, int n, double modulus) const;
+    TOutcome Run(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const;
 
     std::unique_ptr<TFlatFormula> m_formula;  // null: every evaluation fails
     TPlane m_plane;

@@ -1,6 +1,8 @@
 #include "escape/FlatFormula.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "escape/ExtendedInDoubles.h"
 #include "parser/CQParser.h"
@@ -120,6 +122,22 @@ TFlatFormula::TFlatFormula(const TCQParser& parser)
     m_squarePlusC = m_steps.size() == 2 && m_steps[0].Op == TOp::Sqr && m_steps[0].Left == kZ &&
                     m_steps[1].Op == TOp::Add && m_steps[1].Left == m_steps[0].Out && m_steps[1].Right == kC &&
                     m_result == m_steps[1].Out;
+    if (m_steps.size() == 2 && m_result == m_steps[1].Out && m_steps[1].Op == TOp::Add) {
+        const TStep& power = m_steps[0];
+        const TStep& sum = m_steps[1];
+        const bool ofZ = power.Left == kZ &&
+                         (power.Op == TOp::Sqr ||
+                          (power.Op == TOp::Binary && power.Binary == &CPower && isNumber[power.Right] &&
+                           m_constants[power.Right].Re >= 2 && m_constants[power.Right].Im == 0));
+        const bool plusC = (sum.Left == power.Out && sum.Right == kC) || (sum.Left == kC && sum.Right == power.Out);
+        m_powerPlusC = ofZ && plusC;
+    }
+}
+
+double TFlatFormula::GrowthBound(const TComplex& c) const
+{
+    if (!m_powerPlusC) return INFINITY;
+    return std::max(6.25, 4 * (c.Re * c.Re + c.Im * c.Im)) * (1 + 0x1p-20);
 }
 
 void TFlatFormula::Prepare(TComplex* places) const

@@ -25,6 +25,12 @@ public:
     /// False when every evaluation fails whatever z and c are.
     bool CanEvaluate() const { return m_canEvaluate; }
 
+    /// A squared modulus beyond which every later member is beyond 2 too,
+    /// rounding included; infinity where no such bound is known. Only
+    /// z^d + c with a real d >= 2 has one: from |z| > max(2.5, 2|c|) on, each
+    /// member is more than 1.9 times the one before.
+    double GrowthBound(const TComplex& c) const;
+
     /// Places an evaluation needs; Prepare fills the constant ones once.
     std::size_t PlaceCount() const { return m_constants.size(); }
     void Prepare(TComplex* places) const;
@@ -61,6 +67,7 @@ private:
     std::uint32_t m_result = 0;
     bool m_canEvaluate = false;
     bool m_squarePlusC = false;  // the steps are z^2, then that plus c
+    bool m_powerPlusC = false;
 };
 
 }  // namespace orbitula

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <system_error>
 #include <thread>
 
@@ -47,6 +48,9 @@ struct TPeriodIteration::TTrace {
     long long SavedAt = 0;
     long long NextSave = 1;
     int N = 0;
+    int AboveSince = -1;  // as the engine's orbit keeps them
+    int LastAbove = -1;
+    double EscapeBound = INFINITY;
     TComplex* Places = nullptr;
     TComplex Ring[kRing];
 
@@ -103,21 +107,31 @@ TPeriodIteration::~TPeriodIteration() = default;
 bool TPeriodIteration::Begin(TTrace& trace, Ext z0Re, Ext z0Im, TComplex c, TPeriodOutcome& out) const
 {
     out.Period = 0;
+    trace.AboveSince = trace.LastAbove = -1;
+    trace.C = c;
+    trace.EscapeBound = m_formula->GrowthBound(c);
+    Ext modulus;
     try {
-        if (Modulus(z0Re, z0Im) > 2) {
-            out.Outcome = TOutcome::Escaped(0);
-            return false;
-        }
+        modulus = Modulus(z0Re, z0Im);
+        Store(z0Re);
+        Store(z0Im);
     } catch (const ArithmeticError&) {
         out.Outcome = TOutcome::Escaped(0);
         return false;
     }
+    if (modulus > 2) {
+        trace.AboveSince = trace.LastAbove = 0;
+        const double m = static_cast<double>(modulus);
+        if (m * m > trace.EscapeBound) {
+            out.Outcome = TOutcome::Escaped(0);
+            return false;
+        }
+    }
     if (!m_formula->CanEvaluate()) {
-        out.Outcome = TOutcome::Failed(1);
+        out.Outcome = trace.AboveSince >= 0 ? TOutcome::Escaped(0) : TOutcome::Failed(1);
         return false;
     }
     trace.Z = TComplex{Store(z0Re), Store(z0Im)};
-    trace.C = c;
     trace.Saved = trace.Z;
     trace.SavedAt = 0;
     trace.NextSave = 1;
@@ -130,6 +144,10 @@ bool TPeriodIteration::Advance(TTrace& trace, TPeriodOutcome& out) const
 {
     const int n = ++trace.N;
     if (n > m_nmax) {
+        if (trace.AboveSince >= 0) {
+            out.Outcome = TOutcome::Escaped(trace.AboveSince);
+            return true;
+        }
         out.Outcome = TOutcome::Inside();
         out.Period = trace.Classify(m_nmax);
         return true;
@@ -138,20 +156,34 @@ bool TPeriodIteration::Advance(TTrace& trace, TPeriodOutcome& out) const
     try {
         m_formula->Evaluate(trace.Z, trace.C, trace.Places, r);
     } catch (...) {
-        out.Outcome = TOutcome::Failed(n);
+        out.Outcome = trace.AboveSince >= 0 ? TOutcome::Escaped(trace.AboveSince) : TOutcome::Failed(n);
         return true;
     }
-    if (ModulusExceedsTwo(r.Re, r.Im)) {
-        out.Outcome = TOutcome::Escaped(n);
-        return true;
+    if (ModulusExceedsTwo(r.Re, r.Im)) [[unlikely]] {
+        if (trace.AboveSince < 0) trace.AboveSince = n;
+        trace.LastAbove = n;
+        if (r.Re * r.Re + r.Im * r.Im > trace.EscapeBound || !RoundTripThroughText(r.Re, trace.Z.Re) ||
+            !RoundTripThroughText(r.Im, trace.Z.Im)) {
+            out.Outcome = TOutcome::Escaped(trace.AboveSince);
+            return true;
+        }
+    } else {
+        trace.AboveSince = -1;
+        RoundTripBothThroughText(r.Re, r.Im, trace.Z.Re, trace.Z.Im);
     }
-    RoundTripBothThroughText(r.Re, r.Im, trace.Z.Re, trace.Z.Im);
     trace.Ring[n & kMask] = trace.Z;
-    if (SameBits(trace.Z, trace.Saved)) {
-        // Brent's check finds the smallest period at the first match.
-        out.Outcome = TOutcome::Inside();
-        out.Period = trace.CyclePeriod(n, n - trace.SavedAt);
-        return true;
+    if (SameBits(trace.Z, trace.Saved)) [[unlikely]] {
+        // Brent's check finds the smallest period at the first match; a cycle
+        // with members on both sides of 2 runs on to nmax.
+        if (trace.LastAbove <= trace.SavedAt) {
+            out.Outcome = TOutcome::Inside();
+            out.Period = trace.CyclePeriod(n, n - trace.SavedAt);
+            return true;
+        }
+        if (trace.AboveSince >= 0 && trace.AboveSince <= trace.SavedAt + 1) {
+            out.Outcome = TOutcome::Escaped(trace.AboveSince);
+            return true;
+        }
     }
     if (n == trace.NextSave) {
         trace.Saved = trace.Z;

@@ -75,11 +75,50 @@ TEST(EscapeTime, GoldenStepsOfTheMandelbrotSet)
     EXPECT_EQ(OfC(u"0,25", u"0", 1000), TOutcome::Inside());
 }
 
+// The banner judges the member at nmax alone, so a sequence that goes beyond 2
+// and comes back is black, and an escaping one is coloured from the step that
+// began its last run beyond 2.
+TEST(EscapeTime, SequencesThatComeBackAreJudgedByTheMemberAtNmax)
+{
+    SeparatorScope comma(u',');
+    struct Case {
+        const char* name;
+        std::u16string formula;
+        TPlane plane;
+        std::u16string re, im;  // the pixel
+        std::u16string fixedRe, fixedIm;
+        int nmax;
+        TOutcome outcome;
+        int firstAbove;
+    } cases[] = {
+        // |z3| = 2,0029, then the sequence settles near 1,94.
+        {"sine, back below 2", u"sin(z)+c", TPlane::C, u"-0,991", u"0,198", u"0", u"0", 1000, TOutcome::Inside(), 3},
+        {"sine, judged at z3", u"sin(z)+c", TPlane::C, u"-0,991", u"0,198", u"0", u"0", 3, TOutcome::Escaped(3), 3},
+        // z0 = 2,1 lies beyond 2, z1 = 0, z2 = -4,41, and from there it grows.
+        {"julia of a large c", u"z^2+c", TPlane::Z, u"2,1", u"0", u"-4,41", u"0", 50, TOutcome::Escaped(2), 0},
+        {"never beyond 2", u"z^2+c", TPlane::C, u"-1", u"0", u"0", u"0", 50, TOutcome::Inside(), -1},
+        {"straight out", u"z^2+c", TPlane::C, u"1", u"0", u"0", u"0", 50, TOutcome::Escaped(3), 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto request = OnePixel(k.formula, k.plane, k.re, k.im, k.nmax);
+        (k.plane == TPlane::C ? request.StartRe : request.CRe) = k.fixedRe;
+        (k.plane == TPlane::C ? request.StartIm : request.CIm) = k.fixedIm;
+        const TEscapeIteration iteration(request);
+        const auto history = iteration.PixelHistory(0, 0);
+        EXPECT_EQ(history.Outcome, k.outcome);
+        EXPECT_EQ(history.FirstAbove, k.firstAbove);
+        TOutcome row;
+        iteration.RowOutcomes(0, 0, 1, &row);
+        EXPECT_EQ(row, k.outcome);
+    }
+}
+
 TEST(EscapeTime, StartsAndFixedValuesAreReadAsTheInputStepReadsThem)
 {
     SeparatorScope comma(u',');
     auto request = OnePixel(u"z^2+c", TPlane::C, u"0", u"0", 50);
-    // A start beyond 2 has escaped before the first step, also beyond the double range.
+    // A start beyond 2 from which z^2+c only grows has escaped at step 0, also beyond the double range.
     request.StartRe = u"2,5";
     EXPECT_EQ(TEscapeIteration(request).PixelOutcome(0, 0), TOutcome::Escaped(0));
     request.StartRe = u"1E400";
@@ -135,7 +174,10 @@ struct View {
 };
 
 // What the workbench says for one pixel: the user types the texts, then
-// computes and transfers until the banner turns white or the notice comes.
+// computes and transfers nmax times, or until the lists can go no further (the
+// notice, or a member whose text reads back beyond the double range). Black
+// when the last banner says so; else escaped from the step whose banner began
+// the last run of white ones.
 TOutcome WorkbenchOutcome(const View& v, const std::u16string& re, const std::u16string& im)
 {
     TWorkbench wb(400);
@@ -149,15 +191,26 @@ TOutcome WorkbenchOutcome(const View& v, const std::u16string& re, const std::u1
     wb.EditField(TField::Edit3, c ? re : v.fixedRe);
     wb.EditField(TField::Edit4, c ? im : v.fixedIm);
     const TPoint z0 = wb.Orbit()[0];
-    if (Modulus(z0.Re, z0.Im) > 2) return TOutcome::Escaped(0);
+    int whiteSince = -1;
+    try {
+        if (Modulus(z0.Re, z0.Im) > 2) whiteSince = 0;
+    } catch (const ArithmeticError&) {
+        return TOutcome::Escaped(0);
+    }
     for (int n = 1; n <= v.nmax; ++n) {
-        wb.Compute();
-        if (notice) return TOutcome::Failed(n);
+        try {
+            wb.Compute();
+        } catch (const ArithmeticError&) {
+            EXPECT_GE(whiteSince, 0);
+            return TOutcome::Escaped(whiteSince);
+        }
+        if (notice) return whiteSince >= 0 ? TOutcome::Escaped(whiteSince) : TOutcome::Failed(n);
         wb.Transfer();
         EXPECT_EQ(wb.View().ListBox1().size(), static_cast<std::size_t>(n + 1));
-        if (wb.View().Panel3Color == clWhite) return TOutcome::Escaped(n);  // "weiß eingefärbt"
+        if (wb.View().Panel3Color != clWhite) whiteSince = -1;  // "schwarz eingefärbt"
+        else if (whiteSince < 0) whiteSince = n;
     }
-    return TOutcome::Inside();
+    return whiteSince < 0 ? TOutcome::Inside() : TOutcome::Escaped(whiteSince);
 }
 
 TEST(EscapeTime, AgreesWithTheWorkbenchStepByStep)
@@ -171,6 +224,11 @@ TEST(EscapeTime, AgreesWithTheWorkbenchStepByStep)
         {"sine", u"sin(z)+c", TPlane::C, u"0", u"0", 0, 0, 8, 100},
         {"cubic with division", u"z^3+c/(z+1)", TPlane::Z, u"0,3", u"0,1", 0, 0, 3, 100},
         {"overflowing product", u"(z*10^150)*(z*10^160)+c", TPlane::C, u"0", u"0", 0, 0, 6, 20},
+        // Sequences that go beyond 2 and come back.
+        {"sine near the teacher's point", u"sin(z)+c", TPlane::C, u"0", u"0", -0.991L, 0.198L, 0.4L, 300},
+        {"cosine, z-plane", u"cos(z)+c", TPlane::Z, u"0,5", u"0", 0, 0, 10, 200},
+        {"julia of a large c", u"z^2+c", TPlane::Z, u"-4,41", u"0", 0, 0, 6, 50},
+        {"c over z", u"c/z+z^2-1", TPlane::C, u"1", u"0,5", 0, 0, 5, 200},
     };
     std::mt19937 random(1217);
     for (const View& v : views) {

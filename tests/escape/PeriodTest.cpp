@@ -63,7 +63,7 @@ TEST(Period, KnownPointsOfTheMandelbrotSetAsTheEngineAndTheListsSeeThem)
 }
 
 // Every kind of outcome: escaping, inside with and without a repeat, failing
-// steps (1/z fails where a member is 0), both planes.
+// steps (1/z fails where a member is 0), coming back from beyond 2, both planes.
 TEST(Period, OutcomesAreTheEnginesPixelForPixel)
 {
     SeparatorScope comma(u',');
@@ -78,6 +78,9 @@ TEST(Period, OutcomesAreTheEnginesPixelForPixel)
         {"overview", u"z^2+c", TPlane::C, -0.7L, 0, 2.6L, 300},
         {"julia", u"z^2+c", TPlane::Z, 0, 0, 3.2L, 200},
         {"failing", u"1/z+c", TPlane::C, 0, 0, 2, 50},
+        // Sequences beyond 2 that come back, and cycles on both sides of 2.
+        {"coming back", u"sin(z)+c", TPlane::C, -0.9L, 0.2L, 0.6L, 300},
+        {"julia, starts beyond 2", u"z^2+c", TPlane::Z, 0, 0, 6, 60},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
