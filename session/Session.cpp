@@ -29,6 +29,7 @@
 #include "runtime/ExtParts.h"
 #include "runtime/NumText.h"
 #include "runtime/TemporaryFile.h"
+#include "session/CycleChainJson.h"
 #include "session/HexBits.h"
 #include "session/PictureJson.h"
 #include "session/SessionPng.h"
@@ -139,7 +140,8 @@ TOrdered Header(const TWorkbench& wb, const TPictureState* pictures)
         {"FSuppressReset", wb.SuppressReset()},
         {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
                          {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
-        {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}}};
+        {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}},
+        {"CycleWatch", CycleChainJson(wb.CycleChain())}};
     if (pictures) root["pictures"] = PictureJson(*pictures);
     return root;
 }
@@ -851,6 +853,9 @@ TSession ReadSession(std::string_view text)
     if (!start.is_array() || start.size() != 2) Fail("\u201Eworkbench.OrbitStart\u201C ist kein Paar von Texten.");
     s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
     s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
+    // Absent in older files: the workbench works it out from the members.
+    s.CycleChainKnown = workbench.contains("CycleWatch");
+    if (s.CycleChainKnown) s.CycleChain = CycleChainOf(workbench.at("CycleWatch"), fileSeparator);
 
     if (root.contains("pictures")) session.Pictures = PictureStateOf(root["pictures"], fileSeparator);
 
@@ -862,6 +867,9 @@ TSession ReadSession(std::string_view text)
         if (run.From >= size) Fail("\u201Elists.separators\u201C nennt ein Glied, das es nicht gibt.");
     }
     v.Lists = reader.Lists->Take();
+    if (s.CycleChain && (s.CycleChain->From >= size || !v.Lists.HasTransfer())) {
+        Fail("\u201Eworkbench.CycleWatch\u201C passt nicht zu den Listen.");
+    }
     return session;
 }
 
