@@ -20,7 +20,7 @@ int TilesAcross(int pixels) { return (pixels + kTileSide - 1) / kTileSide; }
 /// abandoned job lives until the last of them has left.
 struct TEscapeRenderer::TJob {
     std::uint64_t Number = 0;
-    std::unique_ptr<TEscapeIteration> Iteration;
+    std::shared_ptr<const TEscapeIteration> Iteration;
     std::unique_ptr<TPeriodIteration> PeriodIteration;  // only when periods are asked for
     TPicture Picture;
     TileSink OnTile;
@@ -66,8 +66,8 @@ std::uint64_t TEscapeRenderer::Start(const TPictureRequest& request, TileSink on
         m_current.reset();
     }
     auto job = std::make_shared<TJob>();
-    job->Iteration = std::make_unique<TEscapeIteration>(request);
-    if (request.Periods) job->PeriodIteration = std::make_unique<TPeriodIteration>(request);
+    job->Iteration = std::make_shared<const TEscapeIteration>(request);
+    if (request.Periods) job->PeriodIteration = std::make_unique<TPeriodIteration>(job->Iteration);
 
     const int columns = job->Iteration->Columns();
     const int rows = job->Iteration->Rows();

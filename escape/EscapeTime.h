@@ -70,6 +70,7 @@ private:
 };
 
 class TFlatFormula;
+struct TOrbit;
 
 /// Modulus(re, im) > 2, the transfer's test, without the square root: the
 /// root of the extended sum s exceeds 2 exactly when s exceeds 4 + 2^-61
@@ -134,15 +135,15 @@ public:
     void RowOutcomes(int row, int column, int count, TOutcome* outcomes, const std::atomic<bool>* cancel = nullptr,
                      double* lastModuli = nullptr) const;
 
+    /// For the watchers of a point's sequence on this floor (Orbit.h): the
+    /// compiled formula, and an orbit begun at a pixel (false when its
+    /// outcome is known at once, then in `outcome`).
+    const TFlatFormula& Formula() const { return *m_formula; }
+    bool BeginPixel(int column, int row, TOrbit& orbit, TOutcome& outcome) const;
+
 private:
-    struct TOrbit;
-    class TPlaces;
-    /// False when the outcome is known before the first step.
-    bool Begin(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, TOutcome& outcome) const;
-    /// One step; true when the outcome is known.
-    bool Advance(TOrbit& orbit, TOutcome& outcome) const;
-    void NoteAbove(TOrbit& orbit, int n, double modulus) const;
-    TOutcome Run(TOrbit& orbit, Ext z0Re, Ext z0Im, TComplex c, const std::atomic<bool>* cancel) const;
+    struct TRepeatWatch;
+    TOutcome Run(TOrbit& orbit, bool started, TOutcome outcome, const std::atomic<bool>* cancel) const;
 
     std::unique_ptr<TFlatFormula> m_formula;  // null: every evaluation fails
     TPlane m_plane;

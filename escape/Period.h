@@ -1,9 +1,8 @@
 // escape/Period.h: the period of the cycle a point's sequence approaches,
 // alongside its escape step, in one pass.
 //
-// The iteration is the escape engine's, step for step (the same compiled
-// formula, the transfer's modulus test, each member handed on through the
-// 15-digit text), so the outcome is TEscapeIteration's for every point. An
+// The iteration is the escape engine's own (escape/Orbit.h) with another
+// watcher of repeats, so the outcome is TEscapeIteration's for every point. An
 // inside point then gets its period by the lists' rules (complex/Agreement.h):
 // with an exact repeat of the read-back members the approached period of that
 // cycle, else the approach of the last members up to nmax, else none.
@@ -18,8 +17,6 @@
 
 namespace orbitula {
 
-class TFlatFormula;
-
 struct TPeriodOutcome {
     TOutcome Outcome;
     /// The approached period of an inside point; 0 where escaped, failed or
@@ -31,20 +28,17 @@ class TPeriodIteration {
 public:
     /// The request's errors as TEscapeIteration raises them.
     explicit TPeriodIteration(const TPictureRequest& request);
-    ~TPeriodIteration();
-    TPeriodIteration(const TPeriodIteration&) = delete;
-    TPeriodIteration& operator=(const TPeriodIteration&) = delete;
+    /// Periods beside an engine made already: the formula is not compiled twice.
+    explicit TPeriodIteration(std::shared_ptr<const TEscapeIteration> iteration);
 
-    int Columns() const { return static_cast<int>(m_columns.size()); }
-    int Rows() const { return static_cast<int>(m_rows.size()); }
-    int Nmax() const { return m_nmax; }
+    int Columns() const { return m_iteration->Columns(); }
+    int Rows() const { return m_iteration->Rows(); }
+    int Nmax() const { return m_iteration->Nmax(); }
 
     TPeriodOutcome PixelPeriod(int column, int row) const;
-    /// Any z0 and c as values (the start texts' values, c as stored).
-    TPeriodOutcome PointPeriod(Ext z0Re, Ext z0Im, TComplex c) const;
     /// `count` pixels of a row from `column` on, into out[0 .. count), as
-    /// PixelPeriod gives them, two orbits side by side. A set `cancel` ends
-    /// it within a few thousand steps, the pixels left undefined.
+    /// PixelPeriod gives them. A set `cancel` ends it within a few thousand
+    /// steps, the pixels left undefined.
     void RowPeriods(int row, int column, int count, TPeriodOutcome* out,
                     const std::atomic<bool>* cancel = nullptr) const;
 
@@ -53,19 +47,8 @@ public:
     static constexpr int kRing = 256;
 
 private:
-    struct TTrace;
-    bool Begin(TTrace& trace, Ext z0Re, Ext z0Im, TComplex c, TPeriodOutcome& out) const;
-    bool Advance(TTrace& trace, TPeriodOutcome& out) const;
-    void BeginPixel(TTrace& trace, int column, int row, TPeriodOutcome& out, bool& started) const;
-
-    std::unique_ptr<TFlatFormula> m_formula;
-    TPlane m_plane;
-    int m_nmax;
-    std::vector<Ext> m_columns;
-    std::vector<Ext> m_rows;
-    Ext m_startRe = 0;
-    Ext m_startIm = 0;
-    TComplex m_c{};
+    struct TPeriodWatch;
+    std::shared_ptr<const TEscapeIteration> m_iteration;
 };
 
 /// Every pixel's outcome and period, row by row from the top.
