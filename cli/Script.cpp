@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cli/Json.h"
+#include "cli/SequenceFormat.h"
 #include "runtime/NumText.h"
 #include "session/Session.h"
 #include "workbench/Keypad.h"
@@ -159,8 +160,12 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err)
 }
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench& wb,
-              const std::function<void(const TWorkbench&)>& afterCommand, bool files)
+              const std::function<void(const TWorkbench&)>& afterCommand, bool files,
+              std::optional<TPictureState>* pictures)
 {
+    // No picture window here, but its part of an opened session is kept for the next save.
+    std::optional<TPictureState> ownPictures;
+    std::optional<TPictureState>& keptPictures = pictures ? *pictures : ownPictures;
     std::string line;
     std::uint64_t number = 0;
     while (std::getline(in, line)) {
@@ -201,15 +206,19 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench
                     wb.ResetAll();
                 } else if (files && command == "save") {
                     if (arg.empty()) throw BadLine{"\"save\" wants a FILE"};
-                    SaveSessionFile(std::string(arg), wb);
+                    SaveSessionFile(std::string(arg), wb, keptPictures ? &*keptPictures : nullptr);
                 } else if (files && command == "open") {
                     if (arg.empty()) throw BadLine{"\"open\" wants a FILE"};
                     // Read and checked whole before the workbench takes it over.
                     TSession session = LoadSessionFile(std::string(arg));
                     wb.Restore(std::move(session.State));
+                    keptPictures = std::move(session.Pictures);
                 } else if (command == "show") {
                     RequireNoArgument(command, hasArg, arg);
                     out << ShowLine(wb) << '\n';
+                } else if (command == "cycle") {
+                    RequireNoArgument(command, hasArg, arg);
+                    out << '{' << CycleMembers(CyclesOf(wb)) << "}\n";
                 } else {
                     throw BadLine{"unknown command " + Quoted(command)};
                 }

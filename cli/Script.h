@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+
+#include "session/PictureState.h"
 
 namespace orbitula {
 class TWorkbench;
@@ -21,8 +24,11 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
 /// command line that ran, also after one whose error was printed (a fuzz
 /// target checks invariants there). files: whether "save FILE" and "open FILE"
 /// are commands (they write and read session files); without, they are unknown.
+/// pictures: the picture window's part of the session, which "open" takes
+/// from its file and "save" writes again; the script's own when not given.
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, TWorkbench& wb,
-              const std::function<void(const TWorkbench&)>& afterCommand, bool files);
+              const std::function<void(const TWorkbench&)>& afterCommand, bool files,
+              std::optional<TPictureState>* pictures = nullptr);
 
 /// What "show" prints: the whole view state as one JSON line; with from1 and
 /// from2, each list's entries from that index on only (the page keeps the

@@ -46,20 +46,6 @@ std::string JsonOrNull(const std::u16string& cell) { return cell.empty() ? "null
 
 std::string JsonOrNull(const std::optional<std::u16string>& entry) { return entry ? JsonString(*entry) : "null"; }
 
-std::string CycleJson(const TSequenceCycles& cycles)
-{
-    std::string out = ",\"cycle\":";
-    if (cycles.Exact) {
-        out += "{\"period\":" + std::to_string(cycles.Exact->Period) + ",\"from\":" + std::to_string(cycles.Exact->From) +
-               "}";
-    } else {
-        out += "null";
-    }
-    out += ",\"approaches\":";
-    out += cycles.Approached ? "{\"period\":" + std::to_string(cycles.Approached) + "}" : std::string("null");
-    return out;
-}
-
 std::string Json(const std::vector<TSequenceRow>& rows, const std::u16string& banner, const TSequenceCycles& cycles)
 {
     std::string out = "{\"entries\":[";
@@ -70,10 +56,32 @@ std::string Json(const std::vector<TSequenceRow>& rows, const std::u16string& ba
                ",\"modulus\":" + JsonOrNull(row.Modulus) + ",\"entry\":" + JsonOrNull(row.Entry) +
                ",\"modulus_entry\":" + JsonOrNull(row.ModulusEntry) + "}";
     }
-    return out + "],\"banner\":" + JsonString(banner) + CycleJson(cycles) + "}\n";
+    return out + "],\"banner\":" + JsonString(banner) + ',' + CycleMembers(cycles) + "}\n";
 }
 
 }  // namespace
+
+TSequenceCycles CyclesOf(const TWorkbench& wb)
+{
+    TSequenceCycles cycles;
+    if (const TCycle* cycle = wb.Cycle()) cycles.Exact = *cycle;
+    cycles.Approached = wb.ApproachedPeriod();
+    return cycles;
+}
+
+std::string CycleMembers(const TSequenceCycles& cycles)
+{
+    std::string out = "\"cycle\":";
+    if (cycles.Exact) {
+        out += "{\"period\":" + std::to_string(cycles.Exact->Period) + ",\"from\":" + std::to_string(cycles.Exact->From) +
+               "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"approaches\":";
+    out += cycles.Approached ? "{\"period\":" + std::to_string(cycles.Approached) + "}" : std::string("null");
+    return out;
+}
 
 std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name)
 {

@@ -17,6 +17,13 @@ struct TSequenceCycles {
     std::size_t Approached = 0;  // 0: none
 };
 
+/// What the workbench found about its lists' cycles.
+TSequenceCycles CyclesOf(const TWorkbench& wb);
+
+/// "cycle":{"period":p,"from":k},"approaches":{"period":q}, each null where
+/// there is none: how the json form ends.
+std::string CycleMembers(const TSequenceCycles& cycles);
+
 /// "text", "tsv", "csv" or "json"; nothing for any other name.
 std::optional<TSequenceFormat> SequenceFormatNamed(std::string_view name);
 

@@ -50,7 +50,9 @@ constexpr const char* kHelp =
     "      Runs commands from FILE (or standard input), one a line, on one workbench:\n"
     "      edit FIELD TEXT (Edit1..Edit4, Edit7), key KEY [START LENGTH] (Butz ... Bln),\n"
     "      compute, transfer, auto, reset, reset-all, show (the view as JSON),\n"
-    "      save FILE (the session, replacing FILE), open FILE (a saved session).\n"
+    "      cycle ({\"cycle\",\"approaches\"} of the lists, as sequence --format json ends),\n"
+    "      save FILE (the session, replacing FILE; the picture window's part as the last\n"
+    "      open FILE read it), open FILE (a saved session).\n"
     "      Notices and errors print {\"notice\"} / {\"error\"} and the script goes on.\n"
     "      Blank lines and lines starting with # are skipped. An unknown command,\n"
     "      field or key stops with exit 2 and the line number on standard error.\n"
@@ -168,12 +170,13 @@ int RunSessionSave(Args& args)
     TWorkbench wb(400);
     StartWorkbench(wb);
     std::cout.flush();
+    std::optional<TPictureState> pictures;
     const int status = cli::RunScript(script ? static_cast<std::istream&>(scriptFile) : std::cin, std::cout, std::cerr,
-                                      wb, {}, true);
+                                      wb, {}, true, &pictures);
     std::cout.flush();
     if (status != 0) return status;
     try {
-        SaveSessionFile(file, wb);
+        SaveSessionFile(file, wb, pictures ? &*pictures : nullptr);
     } catch (const TSessionError& e) {
         PrintLine("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
         return 1;
@@ -278,10 +281,7 @@ int RunSequence(Args& args)
         std::cerr << cli::BoxText(e.what()) << '\n';
     }
 
-    cli::TSequenceCycles cycles;
-    if (const TCycle* cycle = wb.Cycle()) cycles.Exact = *cycle;
-    cycles.Approached = wb.ApproachedPeriod();
-    const std::string output = cli::SequenceOutput(format, wb.View(), DecimalSeparator(), cycles);
+    const std::string output = cli::SequenceOutput(format, wb.View(), DecimalSeparator(), cli::CyclesOf(wb));
     std::fwrite(output.data(), 1, output.size(), stdout);
     return failed ? 1 : 0;
 }

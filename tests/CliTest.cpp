@@ -1,6 +1,7 @@
 // orbitula-cli run as a program. The scripts in tests/cli hold the command
 // sequences of the workbench with the exact lines they must print; the tests
 // here cover the arguments, the exit codes and inputs no user types.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,7 +178,7 @@ TEST(CliUsage, HelpNamesEveryCommand)
     EXPECT_EQ(run.status, 0);
     for (const char* word :
          {"eval", "script", "sequence", "picture", "session", "save FILE", "open FILE", "--force", "--separator",
-          "--steps", "--auto", "reset-all", "--version"})
+          "--steps", "--auto", "reset-all", "cycle (", "--version"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 
@@ -272,6 +273,45 @@ TEST(CliSession, PictureOfASession)
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("{\"error\":"), std::string::npos);
     fs::remove(file);
+}
+
+// The picture window's part of an opened session is written again by the
+// next save, by "save" in a script and by "session save" alike; opening a
+// session without one drops it.
+TEST(CliSession, OpenThenSaveKeepsThePicturesPart)
+{
+    const fs::path plain = TempPath("orbitula"), with = TempPath("orbitula"), again = TempPath("orbitula"),
+                   byCommand = TempPath("orbitula"), dropped = TempPath("orbitula"), script = TempPath("script");
+    ASSERT_EQ(RunCli({"--separator", ",", "session", "save", plain.string()}, "edit Edit3 -1\ncompute\ntransfer\n").status,
+              0);
+    {
+        std::string text = ReadFile(plain);
+        text.replace(text.find("\"lists\""), 7,
+                     "\"pictures\": {\"open\": true, \"nmax\": 77, \"c\": {\"center\": [\"-0,75\", \"0,1\"], "
+                     "\"width\": \"0,02\"}}, \"lists\"");
+        std::ofstream(with, std::ios::binary) << text;
+    }
+    const auto pictures = [](const fs::path& file) {
+        const std::string text = ReadFile(file);
+        const std::size_t at = text.find("\"pictures\"");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("\"lists\"") - at);
+    };
+
+    EXPECT_EQ(RunCli({"--separator", ",", "script"}, "open " + with.string() + "\nedit Edit3 -0,5\nsave " +
+                                                         again.string() + "\n").status,
+              0);
+    const std::string part = pictures(again);
+    EXPECT_THAT(part, testing::HasSubstr("\"nmax\": 77"));
+    EXPECT_THAT(part, testing::HasSubstr("\"-0,75\""));
+
+    std::ofstream(script, std::ios::binary) << "open " << again.string() << "\ncompute\n";
+    EXPECT_EQ(RunCli({"--separator", ",", "session", "save", byCommand.string(), "--script", script.string()}).status, 0);
+    EXPECT_EQ(pictures(byCommand), part);
+
+    RunCli({"--separator", ",", "script"},
+           "open " + again.string() + "\nopen " + plain.string() + "\nsave " + dropped.string() + "\n");
+    EXPECT_EQ(pictures(dropped), "");
+    for (const fs::path& file : {plain, with, again, byCommand, dropped, script}) fs::remove(file);
 }
 
 TEST(CliSession, BadFilesPrintAnErrorAndTheScriptGoesOn)
