@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "qtkit/QuotedInput.h"
 #include "runtime/Errors.h"
 
 namespace orbitula {
@@ -81,7 +82,7 @@ QString ErrorMessage(std::exception_ptr error)
 void ShowNotice(const QString& text)
 {
     // No parent: the dialog is then application-modal and centred on the screen.
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton, nullptr);
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), WithShortQuotes(text), QMessageBox::NoButton, nullptr);
     box.setObjectName(QStringLiteral("Notice"));
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -89,10 +90,17 @@ void ShowNotice(const QString& text)
     box.exec();
 }
 
+void ShowWarning(QWidget* parent, const QString& text, const QString& objectName)
+{
+    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), WithShortQuotes(text), QMessageBox::Ok, parent);
+    if (!objectName.isEmpty()) box.setObjectName(objectName);
+    box.exec();
+}
+
 void ReportUnhandledError(std::exception_ptr error)
 {
     ReleaseMouse();
-    const QString text = WithClosingPeriod(ErrorMessage(error));
+    const QString text = WithShortQuotes(WithClosingPeriod(ErrorMessage(error)));
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
 

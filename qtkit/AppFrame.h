@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QString>
 
+class QWidget;
+
 namespace orbitula {
 
 /// The title for an executable path: the part after the last "/", cut before
@@ -27,7 +29,12 @@ QString ErrorMessage(std::exception_ptr error);
 
 /// Modal notice: caption the application title, no icon, one default "OK"
 /// button; Enter, Escape and the close box close it. Centred on the screen.
+/// Every box here quotes a long input short, so it fits on the screen.
 void ShowNotice(const QString& text);
+
+/// Modal warning box over parent: caption the application title, the warning
+/// icon, one OK button.
+void ShowWarning(QWidget* parent, const QString& text, const QString& objectName = QString());
 
 /// Modal error box for an error that escaped an event handler: releases any
 /// mouse grab first, shows the message by the "." rule with the error icon and

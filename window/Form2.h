@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 #include "session/PictureState.h"
@@ -97,6 +98,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    /// Asks before unsaved work goes; a clean end removes the recovery copy.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLineEdit* NumberField(TField field) const;
@@ -144,7 +147,7 @@ private:
     THelpWindow* m_help = nullptr;  // made at the first failed opening
     QAction* Bilder1 = nullptr;
     TPictureWindow* m_pictures = nullptr;
-    TPathWindow* m_path = nullptr;  // made at the first "Rechenweg"
+    QPointer<TPathWindow> m_path;  // made at a "Rechenweg" while none is open; frees itself on closing
     TSessionMenu* m_sessions = nullptr;
 
     // The list generation shown, so that SyncView appends only new entries.

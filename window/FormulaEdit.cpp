@@ -1,17 +1,39 @@
 #include "window/FormulaEdit.h"
 
-#include <QPainter>
+#include <limits>
 
-#include "window/SuperscriptMend.h"
+#include <QPainter>
+#include <QTimer>
+
+#include "qtkit/AppFrame.h"
+#include "window/FormulaFault.h"
 
 namespace orbitula {
 
-TFormulaEdit::TFormulaEdit(QWidget* parent) : QLineEdit(parent)
+TFormulaEdit::TFormulaEdit(QWidget* parent) : QLineEdit(parent), m_limit(new TFormulaLimit(this))
 {
     setFrame(false);
     setTextMargins(3, 3, 3, 3);
-    setValidator(new TSuperscriptMend(this));
+    setValidator(m_limit);
+    // The limit is the validator's: the line edit's own would cut a paste without a word.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_limit->Shown(text().size());
+        ShowFault();
+    });
+    // Told once the edit has been undone, not in the middle of it.
+    connect(this, &QLineEdit::inputRejected, this, [this] { QTimer::singleShot(0, this, &TFormulaEdit::TellRefused); });
 }
+
+void TFormulaEdit::TellRefused()
+{
+    const qsizetype refused = m_limit->TakeRefused();
+    // A text the program set is kept whole; only a refused edit is told.
+    if (refused == 0 || refused == text().size()) return;
+    ShowWarning(window(), FormulaTooLongText(refused), QStringLiteral("FormulaTooLong"));
+}
+
+void TFormulaEdit::ShowFault() { setToolTip(FormulaFaultText(text())); }
 
 void TFormulaEdit::Selection(int& start, int& length) const
 {

@@ -3,13 +3,16 @@
 
 #include <QLineEdit>
 
+#include "window/FormulaLimit.h"
+
 namespace orbitula {
 
 /// The formula field. A Qt line edit drops its selection when it loses the
 /// focus; this one remembers it, so a keypad key (or the keyboard's way to a
 /// key) still replaces what the user had selected. Drawn with a flat raised
 /// bevel of 3 pixels instead of a frame. A superscript digit typed or pasted
-/// into it arrives as "^" and the digit.
+/// into it arrives as "^" and the digit. An edit beyond the length limit is
+/// refused with a message, and the tooltip says where the formula goes wrong.
 class TFormulaEdit : public QLineEdit {
 public:
     explicit TFormulaEdit(QWidget* parent);
@@ -25,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void TellRefused();
+    void ShowFault();
+
+    TFormulaLimit* m_limit;
     int m_savedStart = 0;
     int m_savedLength = 0;
 };

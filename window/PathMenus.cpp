@@ -6,10 +6,18 @@
 #include "window/EntryList.h"
 #include "window/Form2.h"
 #include "window/ListActions.h"
+#include "qtkit/QuotedInput.h"
 #include "window/PathWindow.h"
 #include "workbench/ComputationPath.h"
 
 namespace orbitula {
+
+namespace {
+
+// A field's text as the heading shows it: a long one short, so the heading wraps within the window.
+QString Shown(const std::u16string& text) { return ShortInput(QString::fromStdU16String(text)); }
+
+}  // namespace
 
 void TForm2::OfferPaths()
 {
@@ -44,9 +52,8 @@ void TForm2::ShowMemberPath(int row)
     const QString n = QString::number(row);
     const QString next = QString::number(static_cast<qint64>(row) + 1);
     const QString heading = QStringLiteral("Wie z%1 aus z%2 und c entsteht: %3, c = %4 + i* %5, f(z,c) = %6")
-                                .arg(next, n, QString::fromStdU16String(view.ListBox1()[static_cast<std::size_t>(row)]),
-                                     QString::fromStdU16String(view.Edit3), QString::fromStdU16String(view.Edit4),
-                                     QString::fromStdU16String(view.Edit7));
+                                .arg(next, n, Shown(view.ListBox1()[static_cast<std::size_t>(row)]),
+                                     Shown(view.Edit3), Shown(view.Edit4), Shown(view.Edit7));
     ShowPathWindow(heading, TraceMember(*m_workbench, static_cast<std::size_t>(row)));
 }
 
@@ -54,9 +61,8 @@ void TForm2::ShowResultPath()
 {
     const TViewFields& view = m_workbench->View();
     const QString heading = QStringLiteral("Wie \u201E1. Rechne\u201C rechnet: z = %1 + i* %2, c = %3 + i* %4, f(z,c) = %5")
-                                .arg(QString::fromStdU16String(view.Edit1), QString::fromStdU16String(view.Edit2),
-                                     QString::fromStdU16String(view.Edit3), QString::fromStdU16String(view.Edit4),
-                                     QString::fromStdU16String(view.Edit7));
+                                .arg(Shown(view.Edit1), Shown(view.Edit2), Shown(view.Edit3), Shown(view.Edit4),
+                                     Shown(view.Edit7));
     TComputationPath path = TraceFields(*m_workbench);
     // The fields may have changed since the result was computed.
     const bool shown = !view.Edit5.empty() && path.End == TPathEnd::Result && path.ReText == view.Edit5 &&
@@ -69,7 +75,12 @@ void TForm2::ShowResultPath()
 
 void TForm2::ShowPathWindow(const QString& heading, TComputationPath path)
 {
-    if (!m_path) m_path = new TPathWindow(this);
+    // A closed window is on its way out: a new one takes its place.
+    if (m_path && !m_path->isVisible()) m_path = nullptr;
+    if (!m_path) {
+        m_path = new TPathWindow(this);
+        m_path->PlaceBeside(*this, ListsOnScreen());
+    }
     m_path->ShowPath(heading, std::move(path));
 }
 

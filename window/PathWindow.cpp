@@ -12,13 +12,50 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "pictures/WindowPlacement.h"
 #include "qtkit/Fonts.h"
+#include "qtkit/QuotedInput.h"
 #include "workbench/PathTable.h"
 
 namespace orbitula {
+
+namespace {
+
+constexpr int kNoteColumn = PathColumnCount - 1;
+constexpr int kLeastColumn = 48;  // narrower, a column shows nothing readable
+
+// The notes wrap; every other column elides what does not fit.
+class TWrappingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+};
+
+// The largest width c such that the columns, none wider than c, take at most `room`.
+int CommonCap(std::vector<int> widths, int room)
+{
+    std::sort(widths.begin(), widths.end());
+    int rest = room;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int share = rest / static_cast<int>(widths.size() - i);
+        if (widths[i] > share) return std::max(share, kLeastColumn);
+        rest -= widths[i];
+    }
+    return INT_MAX;
+}
+
+}  // namespace
 
 void TPathModel::SetPath(TComputationPath path)
 {
@@ -36,7 +73,8 @@ int TPathModel::columnCount(const QModelIndex& parent) const { return parent.isV
 QVariant TPathModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return QString::fromStdU16String(PathCell(m_path, static_cast<std::size_t>(index.row()), index.column()));
+    // An input of thousands of characters is quoted short; the clipboard gets it whole.
+    return WithShortQuotes(QString::fromStdU16String(PathCell(m_path, static_cast<std::size_t>(index.row()), index.column())));
 }
 
 QVariant TPathModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -57,11 +95,15 @@ TPathWindow::TPathWindow(QWidget* owner)
     setObjectName(QStringLiteral("PathWindow"));
     setWindowTitle(QStringLiteral("Orbitula - Rechenweg"));
     setAccessibleName(QStringLiteral("Rechenweg"));
+    // A long path holds megabytes; a closed window gives them back.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(360, 220);
     resize(980, 420);
 
     m_heading->setObjectName(QStringLiteral("PathHeading"));
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setWordWrap(true);
+    m_heading->setMinimumWidth(1);
     m_heading->setFont(DesignFont(11, true));
 
     m_table->setObjectName(QStringLiteral("PathTable"));
@@ -73,12 +115,17 @@ TPathWindow::TPathWindow(QWidget* owner)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setWordWrap(false);
+    m_table->setItemDelegateForColumn(kNoteColumn, new TWrappingDelegate(m_table));
+    m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->verticalHeader()->hide();
     // One row height for all, so that thousands of rows cost no measuring.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setResizeContentsPrecision(200);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == kNoteColumn) FitRows();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
@@ -89,6 +136,7 @@ TPathWindow::TPathWindow(QWidget* owner)
     m_table->addAction(m_copy);
     // The table claims Ctrl+C for its current cell before any shortcut sees it.
     m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     connect(m_copy, &QAction::triggered, this, &TPathWindow::CopySelection);
     connect(m_copyAll, &QAction::triggered, this, &TPathWindow::CopyAll);
     m_menu->addAction(m_copy);
@@ -105,10 +153,65 @@ void TPathWindow::ShowPath(const QString& heading, TComputationPath path)
 {
     m_heading->setText(heading);
     m_model->SetPath(std::move(path));
-    m_table->resizeColumnsToContents();
+    m_natural.clear();
+    for (int column = 0; column < PathColumnCount; ++column) {
+        m_table->resizeColumnToContents(column);
+        m_natural.push_back(m_table->columnWidth(column));
+    }
+    FitColumns();
+    FitRows();
     show();
     raise();
     activateWindow();
+}
+
+void TPathWindow::PlaceBeside(const QWidget& owner, const QRect& keep)
+{
+    if (!owner.screen()) return;
+    const QRect frame = owner.frameGeometry();
+    // Before it shows, this window has no frame of its own; the owner's tells
+    // how much the desktop adds.
+    const QSize margins = frame.size() - owner.geometry().size();
+    TPlacementRequest request;
+    request.Screen = owner.screen()->availableGeometry();
+    request.Owner = frame;
+    request.Keep = keep;
+    request.Wanted = size() + margins;
+    request.Least = minimumSize() + margins;
+    const QRect at = orbitula::PlaceBeside(request);
+    resize(at.size() - margins);
+    move(at.topLeft());
+}
+
+void TPathWindow::FitColumns()
+{
+    if (m_natural.size() != static_cast<std::size_t>(PathColumnCount)) return;
+    const int room = m_table->viewport()->width();
+    const int cap = CommonCap(m_natural, room);
+    for (int column = 0; column < PathColumnCount; ++column) {
+        m_table->setColumnWidth(column, std::min(m_natural[static_cast<std::size_t>(column)], cap));
+    }
+}
+
+void TPathWindow::FitRows()
+{
+    const int width = m_table->columnWidth(kNoteColumn);
+    const int line = m_table->verticalHeader()->defaultSectionSize();
+    QAbstractItemDelegate* delegate = m_table->itemDelegateForColumn(kNoteColumn);
+    QStyleOptionViewItem option;
+    option.initFrom(m_table->viewport());
+    option.font = m_table->font();
+    option.rect = QRect(0, 0, width, line);
+    // Most rows have no note: only those with one are measured.
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row, kNoteColumn);
+        const QString note = index.data().toString();
+        int height = line;
+        if (!note.isEmpty() && m_table->fontMetrics().horizontalAdvance(note) + 8 > width) {
+            height = std::max(line, delegate->sizeHint(option, index).height() + 4);
+        }
+        if (m_table->rowHeight(row) != height) m_table->setRowHeight(row, height);
+    }
 }
 
 void TPathWindow::ToClipboard(const std::vector<std::size_t>& rows)
@@ -139,6 +242,8 @@ void TPathWindow::CopyAll()
 
 bool TPathWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The columns share whatever width the table has, also when a scroll bar comes or goes.
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) FitColumns();
     if (watched == m_table && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         CopySelection();

@@ -1,6 +1,8 @@
 // window/PathWindow.h: the "Rechenweg" window: a computation path as a table,
 // copyable like the lists (tab-separated text and HTML). Non-modal; the rows
 // are written only as they are shown, so a path of thousands of steps opens at once.
+// It fits on the screen whatever the texts: long inputs are quoted short, the
+// columns share the window's width, the notes wrap. Closing it frees it.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -38,6 +40,9 @@ public:
 
     /// Shows the path under a heading that says whose path it is.
     void ShowPath(const QString& heading, TComputationPath path);
+    /// Before it first shows: beside owner (outer frame, screen coordinates),
+    /// clear of keep, within owner's screen.
+    void PlaceBeside(const QWidget& owner, const QRect& keep);
 
     QTableView* Table() const { return m_table; }
     /// The selected rows (or all) to the clipboard as text and HTML.
@@ -50,6 +55,10 @@ protected:
 
 private:
     void ToClipboard(const std::vector<std::size_t>& rows);
+    /// The columns at their texts' widths, the widest narrowed until all fit.
+    void FitColumns();
+    /// Rows whose note wraps get the lines it needs.
+    void FitRows();
 
     QLabel* m_heading;
     QTableView* m_table;
@@ -57,6 +66,7 @@ private:
     QAction* m_copy;
     QAction* m_copyAll;
     QMenu* m_menu;
+    std::vector<int> m_natural;  // each column's width for its texts
 };
 
 }  // namespace orbitula

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +30,7 @@
 #include <QToolTip>
 
 #include "qtkit/AppFrame.h"
+#include "qtkit/QuotedInput.h"
 #include "runtime/Errors.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
@@ -193,6 +196,41 @@ private slots:
     }
 
     void titleOfThisProgram() { QCOMPARE(ApplicationTitle(), QStringLiteral("gui_tests")); }
+
+    void longInputsAreQuotedShort_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString sixty(60, u'a');
+        const QString digits = QStringLiteral("0123456789").repeated(4000);
+        QTest::newRow("short quote stays") << "'abc' ist kein g\u00FCltiger Gleitkommawert."
+                                           << "'abc' ist kein g\u00FCltiger Gleitkommawert.";
+        QTest::newRow("60 characters stay whole") << u'\'' + sixty + u'\'' << u'\'' + sixty + u'\'';
+        QTest::newRow("long quote: start, end, length")
+            << u'\'' + digits + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert.")
+            << QStringLiteral("'012345678901234567890123\u2026678901234567890123456789' (40\u00A0000 Zeichen) "
+                              "ist kein g\u00FCltiger Gleitkommawert.");
+        QTest::newRow("German marks, the quote holding quotes")
+            << QStringLiteral("Die Datei \u201E") + QString(30, u'x') + QStringLiteral("\u201C'\u201E") + QString(30, u'y')
+                   + QStringLiteral("\u201C fehlt.")
+            << QStringLiteral("Die Datei \u201E") + QString(24, u'x') + QStringLiteral("\u2026") + QString(24, u'y')
+                   + QStringLiteral("\u201C (63 Zeichen) fehlt.");
+        QTest::newRow("line breaks become blanks")
+            << u'\'' + QStringLiteral("a\nb").repeated(40) + u'\''
+            << QStringLiteral("'a ba ba ba ba ba ba ba b\u2026a ba ba ba ba ba ba ba b' (120 Zeichen)");
+        QTest::newRow("a surrogate pair is not split")
+            << u'\'' + QString(23, u'a') + QStringLiteral("\U0001D4B5") + QString(60, u'b') + u'\''
+            << u'\'' + QString(23, u'a') + QStringLiteral("\u2026") + QString(24, u'b') + QStringLiteral("' (85 Zeichen)");
+        QTest::newRow("long without quotes: cut in the middle")
+            << digits.left(4000) << digits.left(1000) + QStringLiteral("\u2026") + digits.left(4000).right(1000);
+    }
+    void longInputsAreQuotedShort()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(WithShortQuotes(message), shown);
+    }
+
 
     void noticeClosesEveryWay_data()
     {
@@ -633,6 +671,103 @@ private slots:
         QCOMPARE(edit7->text(), QStringLiteral("z^2+sin()"));
     }
 
+    void formulaBeyondTheLimitIsRefusedWithAMessage()
+    {
+        QLineEdit* edit7 = Edit("Edit7");
+        const QString full = QStringLiteral("z") + QStringLiteral("+z").repeated(16383);
+        QCOMPARE(full.size(), 32767);
+        struct Case {
+            const char* name;
+            QString before;  // typed first, as a user would (empty: the field emptied)
+            QString added;
+            bool pasted;
+            qsizetype refused;  // the length refused, 0 for none
+        } const cases[] = {
+            {"40 000 pasted", QStringLiteral("z^2+c"), QStringLiteral("+z").repeated(20000), true, 40005},
+            {"up to the limit", QString(), full, true, 0},
+            {"one typed into a full field", full, QStringLiteral("c"), false, 32768},
+            {"a superscript mended past the limit", full.chopped(1), QStringLiteral("\u00B2"), true, 32768},
+        };
+        for (const Case& c : cases) {
+            edit7->setFocus();
+            edit7->selectAll();
+            QApplication::clipboard()->setText(c.before);
+            QTest::keyClick(edit7, c.before.isEmpty() ? Qt::Key_Delete : Qt::Key_V,
+                            c.before.isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
+            edit7->end(false);
+            QCOMPARE(edit7->text(), c.before);
+            BoxCloser closer;
+            if (c.pasted) {
+                QApplication::clipboard()->setText(c.added);
+                QTest::keyClick(edit7, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(edit7, c.added);
+            }
+            const QString after = c.refused ? c.before : c.before + c.added;
+            QVERIFY2(edit7->text() == after, c.name);  // refused whole, never cut
+            QVERIFY2(View().Edit7 == after.toStdU16String(), c.name);
+            QTest::qWait(20);
+            QVERIFY2(closer.Boxes.size() == (c.refused ? 1 : 0), c.name);
+            if (c.refused) {
+                QCOMPARE(closer.Boxes.front().Text,
+                         QStringLiteral("Die Formel w\u00E4re %1 Zeichen lang; das Formelfeld fasst h\u00F6chstens "
+                                        "32\u00A0767 Zeichen. Die Eingabe wurde nicht \u00FCbernommen.")
+                             .arg(GroupedCount(c.refused)));
+                QCOMPARE(closer.Boxes.front().Icon, QMessageBox::Warning);
+            }
+        }
+    }
+
+    void formulaTooltipSaysWhereTheFormulaGoesWrong_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("sound") << "z^2+c" << "";
+        QTest::newRow("juxtaposed variables") << "zz"
+                                              << "Fehler an Stelle 1: \u201Ezz\u201C ist weder Zahl noch Variable "
+                                                 "(z, c, a) noch Funktion.";
+        QTest::newRow("unclosed") << "z*(z+c" << "Fehler an Stelle 3: die Klammer \u201E(\u201C wird nicht geschlossen.";
+        QTest::newRow("unopened") << "z+c)" << "Fehler an Stelle 4: die Klammer \u201E)\u201C schlie\u00DFt keine ge\u00F6ffnete.";
+        QTest::newRow("operand missing at the end")
+            << "z^2+" << "Fehler am Ende der Formel: hier fehlt ein Operand (eine Zahl, eine Variable oder eine Klammer).";
+        QTest::newRow("nested too deep")
+            << QString(1001, u'(') + u'z' + QString(1001, u')')
+            << "Fehler an Stelle 1002: mehr als 1000 Ebenen tief verschachtelt (Klammern, Funktionen, rechte Operanden).";
+        QTest::newRow("empty") << "" << "Die Formel ist leer.";
+    }
+    void formulaTooltipSaysWhereTheFormulaGoesWrong()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, tip);
+        Retype("Edit7", formula);
+        QCOMPARE(Edit("Edit7")->toolTip(), tip);
+        if (tip.isEmpty()) return;
+        // The notice itself stays as it is.
+        BoxCloser closer;
+        Click("Button1");
+        QCOMPARE(closer.Boxes.size(), 1);
+        QCOMPARE(closer.Boxes.front().Text, QStringLiteral("Fehler (Funktion oder Zahlen zu gro\u00DF)"));
+    }
+
+    void boxQuotingALongInputFitsTheScreen()
+    {
+        // The field keeps 32 767 of the 40 000 characters.
+        QLineEdit* edit3 = Edit("Edit3");
+        edit3->setFocus();
+        edit3->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("x1,").repeated(13334));
+        QTest::keyClick(edit3, Qt::Key_V, Qt::ControlModifier);
+        QRect box;
+        BoxCloser closer(BoxCloser::Way::Escape, [&] { box = QApplication::activeModalWidget()->frameGeometry(); });
+        Click("Button1");
+        QCOMPARE(closer.Boxes.size(), 1);
+        QVERIFY(closer.Boxes.front().Text.startsWith(QStringLiteral("'x1,x1,")));
+        QVERIFY(closer.Boxes.front().Text.endsWith(
+            QStringLiteral("' (32\u00A0767 Zeichen) ist kein g\u00FCltiger Gleitkommawert.")));
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+    }
+
     void failedEvaluationShowsTheNoticeOverTheLeftState()
     {
         Retype("Edit7", QStringLiteral("z^"));
@@ -868,8 +1003,37 @@ private slots:
         QCOMPARE(Edit("Edit5")->text() + u' ' + Edit("Edit6")->text(), QStringLiteral("0,5601 -3,028"));
         QCOMPARE(cell(path->rowCount() - 3, 4), QStringLiteral("0,5601 + i* (-3,028)"));
         QCOMPARE(form->findChildren<QWidget*>(QStringLiteral("PathWindow")).size(), 1);
+        // Closed, it gives its memory back; the next "Rechenweg" makes a new one.
+        QPointer<QWidget> closed(window);
         QTest::keyClick(window, Qt::Key_Escape);
-        QVERIFY(!window->isVisible());
+        QTRY_VERIFY(closed.isNull());
+        form->ShowResultPath();
+        QCOMPARE(form->findChildren<QWidget*>(QStringLiteral("PathWindow")).size(), 1);
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("PathWindow"))->isVisible());
+    }
+
+    void pathWindowOfALongInputFitsTheScreen()
+    {
+        QLineEdit* edit1 = Edit("Edit1");
+        edit1->setFocus();
+        edit1->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("7,5e").repeated(10000));
+        QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+        form->ShowResultPath();
+        auto* window = form->findChild<QWidget*>(QStringLiteral("PathWindow"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY2(screen.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2").arg(window->width()).arg(window->height())));
+        // Every column in sight, none scrolled out of the window.
+        auto* table = window->findChild<QTableView*>(QStringLiteral("PathTable"));
+        QVERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        // The note quoting the field wraps: its row is as tall as its lines.
+        const int last = table->model()->rowCount() - 1;
+        const QString note = table->model()->index(last, 6).data().toString();
+        QVERIFY(note.contains(QStringLiteral(" (32\u00A0767 Zeichen) ist kein")));
+        QVERIFY(table->rowHeight(last) > table->verticalHeader()->defaultSectionSize());
     }
 
     void connectorsArePaintedByTheirRows()
