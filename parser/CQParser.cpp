@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "complex/QMath.h"
@@ -152,15 +153,21 @@ TSyntaxFault PutNumber(std::u16string_view text, std::unique_ptr<TCNode>& slot)
     }
 }
 
-/// The first ")" in [b, e) that closes nothing there, or -1.
-std::int64_t UnopenedAt(std::u16string_view buf, std::size_t b, std::size_t e) noexcept
+/// In a text that is no number: the first ")" in [b, e) that closes nothing
+/// there, else the first "(" that is never closed; None where they balance.
+std::pair<TSyntaxFault, std::size_t> Unbalanced(std::u16string_view buf, std::size_t b, std::size_t e)
 {
-    long level = 0;
+    std::vector<std::size_t> open;
     for (std::size_t i = b; i < e; ++i) {
-        if (buf[i] == u'(') ++level;
-        else if (buf[i] == u')' && --level < 0) return static_cast<std::int64_t>(i);
+        if (buf[i] == u'(') {
+            open.push_back(i);
+        } else if (buf[i] == u')') {
+            if (open.empty()) return {TSyntaxFault::Unopened, i};
+            open.pop_back();
+        }
     }
-    return -1;
+    if (!open.empty()) return {TSyntaxFault::Unclosed, open.front()};
+    return {TSyntaxFault::None, 0};
 }
 
 /// The 0-based place in the trimmed text of a place in its normalised form
@@ -432,12 +439,9 @@ void TCQParser::BuildTree(std::u16string_view text, std::unique_ptr<TCNode>& slo
                 }
             }
             if (const TSyntaxFault why = PutNumber(piece, *p.slot); why != TSyntaxFault::None) {
-                const std::int64_t unopened = UnopenedAt(buf, p.b, p.e);
-                if (unopened >= 0) {
-                    stayedEmpty(TSyntaxFault::Unopened, static_cast<std::size_t>(unopened), unopened + 1u);
-                } else {
-                    stayedEmpty(why, p.b, p.e);
-                }
+                const auto [unbalanced, at] = Unbalanced(buf, p.b, p.e);
+                if (unbalanced != TSyntaxFault::None) stayedEmpty(unbalanced, at, at + 1);
+                else stayedEmpty(why, p.b, p.e);
             }
             break;
         }

@@ -35,7 +35,7 @@ enum class TSyntaxFault : std::int32_t {
     Missing,     // nothing where an operand belongs: "z+", "+2", "()", the empty formula
     NotANumber,  // neither number, variable, group nor function: "zz", "Sin(z)"
     TooLarge,    // a number beyond the doubles: "1E999"
-    Unclosed,    // the "(" of a group left empty, whose last character is no ")"
+    Unclosed,    // a "(" never closed, where the group came out empty or no number
     Unopened,    // a ")" that closes nothing, in a text that is no number
     TooDeep,     // nested deeper than MaxNesting
 };

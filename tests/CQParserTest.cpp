@@ -325,6 +325,7 @@ TEST(CQParser, SyntaxErrorSaysWhereTheFormulaWentWrong)
         {u"z*()", TSyntaxFault::Missing, 4, 0},
         {u"(z+c", TSyntaxFault::Unclosed, 1, 1},
         {u"z+c)", TSyntaxFault::Unopened, 4, 1},
+        {u"z*(z+c", TSyntaxFault::Unclosed, 3, 1},
         {u"2+1E999", TSyntaxFault::NotANumber, 4, 4},  // "1*E999": the letter begins a product
         {tooLarge, TSyntaxFault::TooLarge, 3, 401},
         // The leftmost of two faults; blanks in front and inserted products do not shift it.
