@@ -1,5 +1,6 @@
 #include "pictures/PictureWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +32,7 @@
 #include "pictures/SequenceView.h"
 #include "pictures/WindowPlacement.h"
 #include "qtkit/AppFrame.h"
+#include "qtkit/ElidedText.h"
 #include "runtime/NumText.h"
 #include "qtkit/Fonts.h"
 
@@ -186,10 +187,11 @@ void TPictureWindow::CreateControls()
     m_numbering->setMinimumWidth(1);
     m_numbering->hide();
 
-    m_status = new QLabel(kHint, this);
+    m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_status->setMinimumWidth(1);
+    SetElidedText(m_status, kHint);
     m_cycleStatus = new QLabel(this);
     m_cycleStatus->setObjectName(QStringLiteral("CycleStatus"));
     m_cycleStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -205,6 +207,7 @@ void TPictureWindow::CreateControls()
     layout->addWidget(m_replay);
     layout->addWidget(m_numbering);
     auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(24);  // the cycle apart from a status shortened before it
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_cycleStatus);
     layout->addLayout(statusRow);
@@ -439,11 +442,14 @@ void TPictureWindow::ShowSequence(bool shown)
     if (shown == !m_sequence->isHidden()) return;
     // The planes keep their size where the screen has room for the view.
     const int extra = m_sequence->sizeHint().height() + layout()->spacing();
+    // The least height grows by the view's least, so the view never lies over the planes.
+    const int least = m_sequence->minimumSizeHint().height() + layout()->spacing();
+    setMinimumHeight(minimumHeight() + (shown ? least : -least));
     m_sequence->setVisible(shown);
     if (shown) {
         m_sequence->Follow(m_workbench);
         const int room = screen() ? screen()->availableGeometry().bottom() - frameGeometry().bottom() : 0;
-        if (room > 0) resize(width(), height() + std::min(extra, room));
+        resize(width(), std::max(minimumHeight(), height() + std::clamp(room, 0, extra)));
     } else {
         layout()->activate();
         resize(width(), std::max(minimumHeight(), height() - extra));
@@ -479,7 +485,7 @@ void TPictureWindow::ApplyColours()
     for (TLegend* legend : {m_zLegend, m_cLegend}) legend->Set(palette, m_nmax->value(), smooth);
 }
 
-void TPictureWindow::ShowStatus(const QString& text) { m_status->setText(text.isEmpty() ? kHint : text); }
+void TPictureWindow::ShowStatus(const QString& text) { SetElidedText(m_status, text.isEmpty() ? kHint : text); }
 
 TPanelChoice TPictureWindow::PanelUnderMouse() const
 {
@@ -522,8 +528,7 @@ bool TPictureWindow::SaveTo(TPanelChoice choice, const QString& path)
 {
     const QString failure = SavePng(PanelImage(choice), path, QString::fromStdString(SessionText()));
     if (failure.isEmpty()) return true;
-    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), failure, QMessageBox::Ok, this);
-    box.exec();
+    ShowWarning(this, failure);
     return false;
 }
 

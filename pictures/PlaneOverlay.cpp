@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include "pictures/LabelPlaces.h"
 #include "pictures/NumberLabels.h"
 #include "runtime/NumText.h"
 #include "qtkit/Fonts.h"
@@ -231,6 +233,8 @@ void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& membe
     painter.setFont(LabelFont());
     const QFontMetrics metrics(painter.font());
     std::vector<QPointF> taken;
+    TLabelPlaces labels;
+    const QRectF labelArea(1, 1, width - 2, height - 2);
 
     auto arrow = [&](std::size_t n, bool highlighted) {
         const TPoint& m = members[n];
@@ -258,10 +262,11 @@ void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& membe
 
         const QString label = QStringLiteral("z%1: %2").arg(n).arg(ShortNumber(std::hypot(m.Re, m.Im)));
         const double w = metrics.horizontalAdvance(label);
-        QPointF at = back - direction * 4 - QPointF(w / 2, -metrics.ascent() / 2.0);
-        at.setX(std::clamp(at.x(), 2.0, width - w - 2));
-        at.setY(std::clamp(at.y(), metrics.ascent() + 2.0, height - 3));
-        HaloText(painter, at, label);
+        const QPointF wanted = back - direction * 4 - QPointF(w / 2, metrics.ascent() / 2.0 + 1);
+        // A label that would cover an earlier one stacks above or below it; where
+        // no place is free, the arrow goes without it.
+        const std::optional<QPointF> box = labels.Take(wanted, QSizeF(w + 2, metrics.height() + 2), labelArea);
+        if (box) HaloText(painter, *box + QPointF(1, metrics.ascent() + 1), label);
     };
 
     if (selected >= 0 && static_cast<std::size_t>(selected) < end) arrow(static_cast<std::size_t>(selected), true);

@@ -47,7 +47,8 @@ void PaintRing(QPainter& painter, const TPlaneView& view, const TPoint& member, 
 
 /// For the members from `first` to before `end` that lie outside the view
 /// (and the selected one, wherever it is), an arrow at the border pointing
-/// towards it, labelled "z8: 4,4E22"; where arrows crowd, the latest keeps its place.
+/// towards it, labelled "z8: 4,4E22"; where arrows crowd, the latest keeps its
+/// place, and labels never cover one another (one that finds no room is left out).
 void PaintArrows(QPainter& painter, const TPlaneView& view, const TPoints& members, std::size_t first,
                  std::size_t end, std::int64_t selected);
 

@@ -1,9 +1,12 @@
 // The picture window on Qt's offscreen platform, driven through the main window
 // as a user would: F3, clicks into the panels, the lists, the commands.
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <memory>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +28,7 @@
 #include "pictures/OrbitLayer.h"
 #include "pictures/OrbitReplay.h"
 #include "pictures/PictureSaving.h"
+#include "pictures/LabelPlaces.h"
 #include "pictures/PictureWindow.h"
 #include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
@@ -32,6 +36,7 @@
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 #include "tests/Support.h"
+#include "qtkit/ElidedText.h"
 #include "tests/gui/GuiTest.h"
 #include "window/Form2.h"
 
@@ -352,6 +357,66 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&C(), &leave);
         QCOMPARE(status->text(), hint);
+    }
+
+    void statusLineEndsAtAWord()
+    {
+        auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        const QFontMetrics metrics(status->font());
+        const QString hint = status->toolTip().isEmpty() ? status->text() : status->toolTip();
+        QVERIFY(hint.contains(u' '));
+        QCOMPARE(ElideAtWords(hint, metrics, metrics.horizontalAdvance(hint)), hint);
+        for (const int width : {120, 260, 400}) {
+            const QString shown = ElideAtWords(hint, metrics, width);
+            QVERIFY(metrics.horizontalAdvance(shown) <= width);
+            QVERIFY2(shown.endsWith(QStringLiteral(" \u2026")), qPrintable(shown));
+            // It ends where a word of the whole text ends, no separator hanging.
+            const QString kept = shown.chopped(2);
+            QVERIFY(hint.startsWith(kept));
+            QVERIFY(QStringLiteral(" :,;\u00B7").contains(hint.at(kept.size())));
+            QVERIFY(kept.back().isLetterOrNumber());
+        }
+        // A single word too long for the place is cut, as there is no other way.
+        QCOMPARE(ElideAtWords(QStringLiteral("Gleitkommadivision"), metrics, metrics.horizontalAdvance(QStringLiteral("Gleit\u2026"))),
+                 metrics.elidedText(QStringLiteral("Gleitkommadivision"), Qt::ElideRight,
+                                    metrics.horizontalAdvance(QStringLiteral("Gleit\u2026"))));
+
+        // The line follows its width, the whole text in its tooltip while shortened;
+        // the cycle keeps its own place beside it.
+        Retype("Edit3", QStringLiteral("-0,12"));
+        Retype("Edit4", QStringLiteral("0,75"));
+        form->findChild<QAction*>(QStringLiteral("Automatischbertragen1"))->trigger();
+        auto* cycle = window->findChild<QLabel*>(QStringLiteral("CycleStatus"));
+        QVERIFY(cycle->text().startsWith(QStringLiteral("Periode 3")));
+        window->resize(window->minimumWidth(), window->height());
+        QCoreApplication::processEvents();
+        QVERIFY(status->text().endsWith(QStringLiteral(" \u2026")));
+        QCOMPARE(status->toolTip(), hint);
+        QVERIFY(status->geometry().right() < cycle->geometry().left());
+        window->resize(4000, window->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(status->text(), hint);
+        QCOMPARE(status->toolTip(), QString());
+    }
+
+    void labelsOfFarMembersNeverCoverEachOther()
+    {
+        const QRectF area(1, 1, 398, 298);
+        const QSizeF size(70, 14);
+        TLabelPlaces places;
+        std::vector<QRectF> taken;
+        // Five arrows crowd at the right border: each label finds a place of its own.
+        for (int i = 0; i < 5; ++i) {
+            const std::optional<QPointF> at = places.Take(QPointF(360, 150 + i), size, area);
+            QVERIFY(at);
+            const QRectF box(*at, size);
+            QVERIFY(area.contains(box));
+            for (const QRectF& other : taken) QVERIFY(!other.intersects(box));
+            taken.push_back(box);
+        }
+        QVERIFY(!places.Take(QPointF(360, 150), size, area));  // no room left: the arrow goes without one
+        // Far from the others, a label keeps the place it wants, clamped into the panel.
+        QCOMPARE(places.Take(QPointF(-40, 2), size, area), std::optional<QPointF>(QPointF(1, 2)));
     }
 
     // The known bulbs: each inside pixel gets its period's colour, the status says it.

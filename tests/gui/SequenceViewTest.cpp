@@ -86,6 +86,24 @@ private slots:
         window = nullptr;
     }
 
+    void smallWindowKeepsTheViewOffThePlanes()
+    {
+        // Hidden and shown again, at a size smaller than planes and view together need.
+        auto* choice = window->findChild<QCheckBox*>(QStringLiteral("ShowSequence"));
+        choice->setChecked(false);
+        window->resize(520, 420);
+        choice->setChecked(true);
+        QCoreApplication::processEvents();
+        const QRect view = Folge().geometry();
+        for (const char* plane : {"ZPlane", "CPlane"}) {
+            const QRect panel = window->findChild<QWidget*>(QLatin1String(plane))->geometry();
+            QVERIFY2(panel.bottom() < view.top(), plane);
+            QVERIFY2(panel.height() >= TPlanePanel::MinimumSide, plane);
+        }
+        QVERIFY(window->rect().contains(view));
+        QVERIFY(window->height() >= window->minimumHeight());
+    }
+
     void followsTransfersAndRestarts()
     {
         QVERIFY(Drawn(Plot(), 1));
