@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include "window/Form2.h"
+#include "window/RecoveryCopy.h"
+#include "window/SessionMenu.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv)
@@ -27,6 +29,9 @@ int main(int argc, char** argv)
     // The main window: its creation handler runs inside the constructor.
     orbitula::TForm2 form;
     form.show();
+
+    // A copy of the session while it is unsaved; one left by a crash is offered first.
+    form.Sessions()->KeepRecoveryCopy(orbitula::TRecoveryCopy::DefaultFolder());
 
     // "orbitula FILE" opens a session; a bad one is shown and the window starts as new.
     const QStringList words = QCoreApplication::arguments().mid(1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "session/HexBits.h"
 #include "session/PictureJson.h"
 #include "session/SessionPng.h"
+#include "session/SessionSource.h"
 
 namespace orbitula {
 
@@ -114,9 +116,19 @@ void AppendMember(std::string& out, const TSequenceStore& store, std::size_t n)
     out += "\"]";
 }
 
-TOrdered Header(const TWorkbench& wb, const TPictureState* pictures)
+// What a session file holds, whether read off a workbench or a copy of one.
+struct TSessionView {
+    const TViewFields& View;
+    bool SuppressReset;
+    TComplex LastResult;
+    const TOrbitStart& OrbitStart;
+    std::optional<TCycleChain> CycleChain;
+    const TPictureState* Pictures;
+};
+
+TOrdered Header(const TSessionView& wb)
 {
-    const TViewFields& v = wb.View();
+    const TViewFields& v = wb.View;
     TOrdered root;
     root["format"] = SessionFormat;
     root["version"] = SessionVersion;
@@ -137,12 +149,12 @@ TOrdered Header(const TWorkbench& wb, const TPictureState* pictures)
           {"Image2", v.Image2Visible}, {"Image3", v.Image3Visible}, {"Image4", v.Image4Visible},
           {"Image5", v.Image5Visible}}}};
     root["workbench"] = {
-        {"FSuppressReset", wb.SuppressReset()},
-        {"FLastResult", {{"re", DoubleHex(wb.LastResult().Re)}, {"im", DoubleHex(wb.LastResult().Im)},
-                         {"text", ToUtf8(FormatReal(wb.LastResult().Re) + u" + i* " + FormatReal(wb.LastResult().Im))}}},
-        {"OrbitStart", {ToUtf8(wb.OrbitStart().Re), ToUtf8(wb.OrbitStart().Im)}},
-        {"CycleWatch", CycleChainJson(wb.CycleChain())}};
-    if (pictures) root["pictures"] = PictureJson(*pictures);
+        {"FSuppressReset", wb.SuppressReset},
+        {"FLastResult", {{"re", DoubleHex(wb.LastResult.Re)}, {"im", DoubleHex(wb.LastResult.Im)},
+                         {"text", ToUtf8(FormatReal(wb.LastResult.Re) + u" + i* " + FormatReal(wb.LastResult.Im))}}},
+        {"OrbitStart", {ToUtf8(wb.OrbitStart.Re), ToUtf8(wb.OrbitStart.Im)}},
+        {"CycleWatch", CycleChainJson(wb.CycleChain)}};
+    if (wb.Pictures) root["pictures"] = PictureJson(*wb.Pictures);
     return root;
 }
 
@@ -322,11 +334,12 @@ public:
         m_worker.join();
     }
 
-    // A member inside the list is no list: an earlier member's fault comes first.
-    void Refuse()
+    // The member being read is refused before it ends (a member inside it,
+    // or more than a member holds): an earlier member's fault comes first.
+    void Refuse(const char* reason = " (keine Liste von Texten).")
     {
         Finish();
-        Fail(Damaged(m_pushed) + " (keine Liste von Texten).");
+        Fail(Damaged(m_pushed) + reason);
     }
 
     // The parser's thread reads the members while a second one checks and
@@ -558,13 +571,15 @@ public:
     bool string(string_t& value) override
     {
         if (m_inMember) {
+            if (value.size() > kMaxEntry) Lists->Refuse(" (ein Text ist l\u00E4nger als jeder Eintrag).");
             if (m_parts < 4) {
                 m_member.Texts[m_parts] = value;
                 m_member.Kinds[m_parts] = TMember::Text;
             }
-            ++m_parts;
+            NextPart();
             return true;
         }
+        Count(value.size());
         return Scalar(json(value));
     }
     bool binary(binary_t&) override { return Scalar(json()); }
@@ -577,6 +592,7 @@ public:
     }
     bool key(string_t& name) override
     {
+        Count(name.size());
         m_keys[m_stack.size()] = name;
         return true;
     }
@@ -635,7 +651,7 @@ private:
     {
         if (m_inMember) {
             if (m_parts < 4) m_member.Kinds[m_parts] = value.is_null() ? TMember::Null : TMember::Other;
-            ++m_parts;
+            NextPart();
             return true;
         }
         if (m_inMembers) Lists->Refuse();
@@ -643,8 +659,24 @@ private:
         return true;
     }
 
+    // The parser keeps the characters between two texts: a member of more
+    // parts than any has is refused as soon as it has one too many.
+    void NextPart()
+    {
+        if (++m_parts > 4) Lists->Refuse(" (falsche L\u00E4nge).");
+    }
+
+    // What stands outside the lists is a few kilobytes in any session; a
+    // file of nothing else must not grow it without bound.
+    void Count(std::size_t bytes)
+    {
+        m_outside += bytes + 16;
+        if (m_outside > kMaxOutside) Fail("Au\u00DFerhalb der Listen steht in der Datei mehr, als eine Sitzung je enth\u00E4lt.");
+    }
+
     json* Place(json value)
     {
+        Count(0);
         if (m_stack.empty()) {
             Root = std::move(value);
             return &Root;
@@ -683,8 +715,13 @@ private:
         m_inMembers = true;
     }
 
+    // Longest entry or hexadecimal text of a member, and what may stand outside the lists.
+    static constexpr std::size_t kMaxEntry = 256;
+    static constexpr std::size_t kMaxOutside = 8u << 20;
+
     std::vector<json*> m_stack;
     std::array<std::string, SessionMaxDepth + 2> m_keys;
+    std::size_t m_outside = 0;
     bool m_inMembers = false;
     bool m_inMember = false;
     TMember m_member;
@@ -717,9 +754,11 @@ void CheckFormat(const json& root)
     }
 }
 
-TSessionReader Parse(std::string_view text)
+// Blank space is all a file of spaces holds: said at once, without the
+// parser's "cut off".
+TSessionReader Parse(TSessionSource& source, std::uint64_t size)
 {
-    if (text.empty()) Fail("Die Datei ist leer.");
+    if (size == 0) Fail("Die Datei ist leer.");
     TSessionReader reader;
     bool ok = false;
     // Whatever stops the parser, a fault of a member read before it comes first.
@@ -727,7 +766,9 @@ TSessionReader Parse(std::string_view text)
         if (reader.Lists) reader.Lists->Finish();
     };
     try {
-        ok = json::sax_parse(text.begin(), text.end(), &reader);
+        ok = json::sax_parse(source.begin(), source.end(), &reader);
+    } catch (const TSessionCancelled&) {
+        throw;
     } catch (const TSessionError&) {
         finishMembers();
         throw;
@@ -737,8 +778,10 @@ TSessionReader Parse(std::string_view text)
     }
     if (!ok || reader.Failed) {
         finishMembers();
-        if (reader.ErrorByte >= text.size()) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
-        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(reader.ErrorByte) + ".");
+        if (source.OnlyBlank()) Fail("Die Datei enth\u00E4lt nur Leerzeichen und keine Sitzung.");
+        const std::uint64_t byte = source.FileByte(reader.ErrorByte);
+        if (byte > size) Fail("Die Datei endet mitten in der Sitzung (abgeschnitten?).");
+        Fail("Die Datei ist kein g\u00FCltiges JSON" + PositionText(static_cast<std::size_t>(byte)) + ".");
     }
     return reader;
 }
@@ -747,14 +790,17 @@ TSessionReader Parse(std::string_view text)
 
 // From this many members on a session is written on two threads.
 constexpr std::size_t kParallelMembers = 8192;
+// Members between two calls of the progress callback.
+constexpr std::size_t kProgressMembers = 4096;
 
-void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* pictures)
+namespace {
+
+void WriteView(std::ostream& out, const TSessionView& wb, const TSessionProgress& progress)
 {
-    std::string head = Header(wb, pictures).dump(2);
+    std::string head = Header(wb).dump(2);
     head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
-    out << head << ",\n  \"lists\": {\n    \"first\": \"" << FirstName(wb.View().Lists.First())
-        << "\",\n    \"separators\": [";
-    const TSequenceStore& store = wb.View().Lists;
+    const TSequenceStore& store = wb.View.Lists;
+    out << head << ",\n  \"lists\": {\n    \"first\": \"" << FirstName(store.First()) << "\",\n    \"separators\": [";
     const bool initial = store.Size() != 0 && store.First() == TSequenceStore::TFirst::Initial;
     std::string chunk;
     char16_t last = 0;
@@ -771,7 +817,12 @@ void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* 
     }
     out << chunk << "],\n    \"members\": [";
     chunk.clear();
-    auto members = [&store](std::size_t from, std::size_t to, std::string& text, std::ostream* flushTo) {
+    // Both halves count what they have written; the writing thread asks the
+    // callback and tells the helper to stop.
+    std::atomic<std::size_t> written{0};
+    std::atomic<bool> stop{false};
+    const std::size_t size = store.Size();
+    auto members = [&](std::size_t from, std::size_t to, std::string& text, std::ostream* flushTo) {
         for (std::size_t n = from; n < to; ++n) {
             text += n ? ",\n" : "\n";
             AppendMember(text, store, n);
@@ -779,12 +830,19 @@ void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* 
                 *flushTo << text;
                 text.clear();
             }
+            if ((n - from + 1) % kProgressMembers == 0) {
+                written += kProgressMembers;
+                if (stop) return;
+                if (flushTo && progress && !progress(written, size)) {
+                    stop = true;
+                    return;
+                }
+            }
         }
     };
     // Long lists: the second half's texts are written on a second thread
     // while the first half goes out, which halves the time of a million
     // members; where no thread starts, in turn.
-    const std::size_t size = store.Size();
     const std::size_t half = size >= kParallelMembers ? size / 2 : size;
     std::string second;
     std::thread helper;
@@ -795,18 +853,64 @@ void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* 
         }
     }
     members(0, half, chunk, &out);
-    out << chunk;
+    if (!stop) out << chunk;
     if (helper.joinable()) {
         helper.join();
-    } else {
+    } else if (!stop) {
         members(half, size, second, &out);
     }
+    if (stop) throw TSessionCancelled();
     out << second << (size ? "\n    ]\n  }\n}\n" : "]\n  }\n}\n");
 }
 
-TSession ReadSession(std::string_view text)
+TSessionView ViewOf(const TWorkbench& wb, const TPictureState* pictures)
 {
-    TSessionReader reader = Parse(text);
+    return {wb.View(), wb.SuppressReset(), wb.LastResult(), wb.OrbitStart(), wb.CycleChain(), pictures};
+}
+
+TSessionView ViewOf(const TSession& session)
+{
+    const TSessionState& s = session.State;
+    return {s.View, s.SuppressReset, s.LastResult, s.OrbitStart, s.CycleChain,
+            session.Pictures ? &*session.Pictures : nullptr};
+}
+
+}  // namespace
+
+std::string SessionHead(const TWorkbench& wb, const TPictureState* pictures)
+{
+    return Header(ViewOf(wb, pictures)).dump();
+}
+
+TSession SessionOf(const TWorkbench& wb, const TPictureState* pictures)
+{
+    TSession session;
+    session.State.View = wb.View();
+    session.State.SuppressReset = wb.SuppressReset();
+    session.State.LastResult = wb.LastResult();
+    session.State.OrbitStart = wb.OrbitStart();
+    session.State.CycleChainKnown = true;
+    session.State.CycleChain = wb.CycleChain();
+    if (pictures) session.Pictures = *pictures;
+    return session;
+}
+
+void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* pictures,
+                  const TSessionProgress& progress)
+{
+    WriteView(out, ViewOf(wb, pictures), progress);
+}
+
+void WriteSession(std::ostream& out, const TSession& session, const TSessionProgress& progress)
+{
+    WriteView(out, ViewOf(session), progress);
+}
+
+namespace {
+
+TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
+{
+    TSessionReader reader = Parse(source, fileSize);
     const json& root = reader.Root;
     CheckFormat(root);
 
@@ -873,7 +977,17 @@ TSession ReadSession(std::string_view text)
     return session;
 }
 
-void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures)
+}  // namespace
+
+TSession ReadSession(std::string_view text, const TSessionProgress& progress)
+{
+    TSessionSource source(text, progress);
+    return ReadFrom(source, text.size());
+}
+
+namespace {
+
+void SaveView(const std::string& path, const TSessionView& view, const TSessionProgress& progress)
 {
     const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht gespeichert werden: ";
     const std::string temp = CreateTemporaryBeside(path);
@@ -882,12 +996,15 @@ void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const
     std::string reason;
     try {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        WriteSession(out, workbench, pictures);
+        WriteView(out, view, progress);
         out.flush();
         ok = static_cast<bool>(out);
         out.close();
         ok = ok && !out.fail();
         if (!ok) reason = "Schreiben fehlgeschlagen (Datentr\u00E4ger voll?)";
+    } catch (const TSessionCancelled&) {
+        std::remove(temp.c_str());
+        throw;
     } catch (const std::exception& e) {
         reason = e.what();
     }
@@ -901,7 +1018,20 @@ void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const
     }
 }
 
-TSession LoadSessionFile(const std::string& path)
+}  // namespace
+
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures,
+                     const TSessionProgress& progress)
+{
+    SaveView(path, ViewOf(workbench, pictures), progress);
+}
+
+void SaveSessionFile(const std::string& path, const TSession& session, const TSessionProgress& progress)
+{
+    SaveView(path, ViewOf(session), progress);
+}
+
+TSession LoadSessionFile(const std::string& path, const TSessionProgress& progress)
 {
     const std::string prefix = "Die Sitzung \u201E" + path + "\u201C kann nicht ge\u00F6ffnet werden: ";
     std::error_code error;
@@ -910,28 +1040,22 @@ TSession LoadSessionFile(const std::string& path)
     if (!std::filesystem::is_regular_file(status)) Fail(prefix + "Das ist keine gew\u00F6hnliche Datei.");
     const auto size = std::filesystem::file_size(path, error);
     if (error) Fail(prefix + "Die Datei kann nicht gelesen werden.");
-    if (IsPngFile(path)) {
-        // A picture saved with its session: the text chunk is the file.
-        std::ifstream png(path, std::ios::binary);
-        try {
-            return ReadSession(SessionTextOfPng(png));
-        } catch (const TSessionError& e) {
-            Fail(prefix + e.what());
-        } catch (const std::bad_alloc&) {
-            Fail(prefix + "Der Speicher reicht nicht.");
-        }
-    }
-    if (size > SessionSizeLimit) {
-        Fail(prefix + "Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
-             " MB; so gro\u00DF ist keine Sitzung.");
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-        Fail(prefix + "Die Datei kann nicht gelesen werden.");
-    }
     try {
-        return ReadSession(text);
+        if (IsPngFile(path)) {
+            // A picture saved with its session: the text chunk is the file.
+            std::ifstream png(path, std::ios::binary);
+            return ReadSession(SessionTextOfPng(png), progress);
+        }
+        if (size > SessionSizeLimit) {
+            Fail("Die Datei ist gr\u00F6\u00DFer als " + std::to_string(SessionSizeLimit >> 20) +
+                 " MB; so gro\u00DF ist keine Sitzung.");
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) Fail("Die Datei kann nicht gelesen werden.");
+        TSessionSource source(in, size, progress);
+        return ReadFrom(source, size);
+    } catch (const TSessionCancelled&) {
+        throw;
     } catch (const TSessionError& e) {
         Fail(prefix + e.what());
     } catch (const std::bad_alloc&) {

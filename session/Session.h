@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -34,22 +35,47 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A read or write stopped by its progress callback; a file being written
+/// is left as it was.
+class TSessionCancelled : public std::runtime_error {
+public:
+    TSessionCancelled() : std::runtime_error("Abgebrochen.") {}
+};
+
+/// How far a long read or write has come: `done` of `total` (bytes read, or
+/// members written). Called on the reading or writing thread, every few
+/// hundred kilobytes or thousand members; returns false to stop it.
+using TSessionProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 struct TSession {
     TSessionState State;
     /// The picture window's part; none when the file has none.
     std::optional<TPictureState> Pictures;
 };
 
+/// A copy of the workbench's session, to be written while the workbench goes on.
+TSession SessionOf(const TWorkbench& workbench, const TPictureState* pictures = nullptr);
+
 /// Writes the workbench's session, with the picture window's part if given.
-void WriteSession(std::ostream& out, const TWorkbench& workbench, const TPictureState* pictures = nullptr);
+void WriteSession(std::ostream& out, const TWorkbench& workbench, const TPictureState* pictures = nullptr,
+                  const TSessionProgress& progress = {});
+void WriteSession(std::ostream& out, const TSession& session, const TSessionProgress& progress = {});
+
+/// The session's text before its lists: everything the file keeps but the
+/// members, as cheap for a million members as for none.
+std::string SessionHead(const TWorkbench& workbench, const TPictureState* pictures = nullptr);
 
 /// Reads a whole session from its text, checked throughout before anything
-/// is returned. Throws TSessionError with the reason.
-TSession ReadSession(std::string_view text);
+/// is returned. Throws TSessionError with the reason, TSessionCancelled when
+/// the progress callback stopped it. Memory stays near the lists' size
+/// whatever the text holds.
+TSession ReadSession(std::string_view text, const TSessionProgress& progress = {});
 
 /// The same for files: written to a temporary file beside the target, then
-/// renamed over it; read only up to SessionSizeLimit. The messages name the file.
-void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures = nullptr);
-TSession LoadSessionFile(const std::string& path);
+/// renamed over it; read in blocks, up to SessionSizeLimit. The messages name the file.
+void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures = nullptr,
+                     const TSessionProgress& progress = {});
+void SaveSessionFile(const std::string& path, const TSession& session, const TSessionProgress& progress = {});
+TSession LoadSessionFile(const std::string& path, const TSessionProgress& progress = {});
 
 }  // namespace orbitula

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -414,6 +416,119 @@ TEST(SessionFiles, SavedBesideAndRenamedAndTooLargeOnesRefused)
     }
     EXPECT_THROW(LoadSessionFile((dir / "none.orbitula").string()), TSessionError);
     EXPECT_THROW(LoadSessionFile(dir.string()), TSessionError);
+    std::filesystem::remove_all(dir);
+}
+
+// The parser keeps every character of a token, blank space before it
+// included: blank space, long texts and long words must not reach it whole.
+TEST(SessionLargeFiles, BlankSpaceAndOverlongTokensAreToldWithoutKeepingThem)
+{
+    SeparatorScope scope(u',');
+    TRun source;
+    Explore(source);
+    const std::string good = Saved(source.wb);
+    const std::string spaces(20u << 20, ' ');
+    std::string nulls = "null";
+    for (int i = 0; i < 600000; ++i) nulls += ",null";
+    struct Case {
+        std::string Name;
+        std::string Text;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {"spaces only", spaces, "enth\u00E4lt nur Leerzeichen und keine Sitzung"},
+        {"blank lines only", std::string(1000, '\n') + "\t\r\n", "nur Leerzeichen"},
+        {"a brace, then spaces", "{" + spaces, "abgeschnitten"},
+        {"a fault after blank space", "{" + std::string(1000, ' ') + "x", "kein g\u00FCltiges JSON (bei Byte 1002)"},
+        {"a fault after a blank run across blocks", Replace(good, "\"format\"", spaces + "\"format\":: "),
+         "(bei Byte " + std::to_string(spaces.size() + 14) + ")"},
+        {"a long text", Replace(good, "z^2+0,25+c", std::string(2u << 20, 'z')), "Text von mehr als 1 MB"},
+        {"a long number", Replace(good, "\"WindowWidth\": 939", "\"WindowWidth\": " + std::string(5000, '9')),
+         "Wort oder eine Zahl von mehr als 1024 Zeichen"},
+        {"much outside the lists", Replace(good, "\"lists\"", "\"pictures\": {\"x\": [" + nulls + "]}, \"lists\""),
+         "Au\u00DFerhalb der Listen steht in der Datei mehr"},
+        {"a member of many parts", Replace(good, "],\n      [\"z1 = ", "],\n      [" + nulls + "],\n      [\"z1 = "),
+         "z1 ist besch\u00E4digt (falsche L\u00E4nge)"},
+        {"a long entry", Replace(good, "\"z2 = ", "\"z2 = " + std::string(300, ' ')), "z2 ist besch\u00E4digt (ein Text"},
+    };
+    const auto path = std::filesystem::temp_directory_path() / "orbitula-session-large.orbitula";
+    for (const Case& c : cases) {
+        {
+            std::ofstream(path, std::ios::binary) << c.Text;
+        }
+        try {
+            LoadSessionFile(path.string());
+            ADD_FAILURE() << c.Name << ": opened";
+        } catch (const TSessionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("\u201E" + path.string() + "\u201C kann nicht ge\u00F6ffnet werden")) << c.Name;
+            EXPECT_THAT(e.what(), HasSubstr(c.Reason)) << c.Name;
+        }
+    }
+    std::filesystem::remove(path);
+
+    // Blank space between the tokens, however much, changes nothing.
+    std::string spaced = Replace(good, "{", "{" + spaces);
+    spaced = Replace(spaced, "\"members\": [", "\"members\": [" + spaces);
+    TRun opened;
+    opened.wb.Restore(std::move(ReadSession(spaced).State));
+    EXPECT_EQ(Snapshot(opened.wb), Snapshot(source.wb));
+}
+
+// A long read or write tells how far it has come and stops when told to: a
+// file being written stays as it was, with nothing left beside it.
+TEST(SessionProgress, ReadsAndWritesTellTheirWayAndStopWhenAsked)
+{
+    SeparatorScope scope(u',');
+    const auto dir = std::filesystem::temp_directory_path() / "orbitula-session-progress";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "lang.orbitula").string();
+    TRun run;
+    run.wb.EditField(TField::Edit3, u"-0,5");
+    run.wb.EditField(TField::Edit4, u"0,3");
+    for (int i = 0; i < 50; ++i) run.wb.AutoGenerate();
+    const std::size_t members = run.wb.View().Lists.Size();
+
+    std::vector<std::uint64_t> written;
+    SaveSessionFile(path, run.wb, nullptr, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, members);
+        written.push_back(done);
+        return true;
+    });
+    ASSERT_GT(written.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
+    EXPECT_LE(written.back(), members);
+
+    const auto size = std::filesystem::file_size(path);
+    std::vector<std::uint64_t> read;
+    TSession session = LoadSessionFile(path, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, size);
+        read.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(session.State.View.Lists.Size(), members);
+    ASSERT_GT(read.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+    EXPECT_EQ(read.back(), size);
+
+    const auto stopAtHalf = [](std::uint64_t done, std::uint64_t total) { return done < total / 2; };
+    EXPECT_THROW(LoadSessionFile(path, stopAtHalf), TSessionCancelled);
+    EXPECT_THROW(ReadSession(Saved(run.wb), stopAtHalf), TSessionCancelled);
+
+    // Cancelled over an older file: the older file stays.
+    TRun small;
+    Explore(small);
+    SaveSessionFile(path, small.wb);
+    const std::string before = Saved(small.wb);
+    EXPECT_THROW(SaveSessionFile(path, SessionOf(run.wb), stopAtHalf), TSessionCancelled);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+    // A copy writes what the workbench would.
+    std::ostringstream copy;
+    WriteSession(copy, SessionOf(run.wb));
+    EXPECT_EQ(copy.str(), Saved(run.wb));
     std::filesystem::remove_all(dir);
 }
 

@@ -95,6 +95,7 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent)
     move(0, 0);
 
     FormCreate();
+    m_sessions->MarkUnchanged();  // the fresh start is what a question compares with
 }
 
 TForm2::~TForm2()
@@ -416,6 +417,7 @@ void TForm2::SyncView()
 
     ApplyWindowWidth(view.WindowWidth);
     if (m_pictures) m_pictures->Follow();
+    m_sessions->Follow();
 }
 
 void TForm2::ApplyWindowWidth(int outerWidth)

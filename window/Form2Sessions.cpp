@@ -1,7 +1,8 @@
-// TForm2's part in sessions: taking one over, the picture window's part, and
-// files dropped on the window.
+// TForm2's part in sessions: taking one over, the picture window's part,
+// files dropped on the window, and the question before closing.
 #include <utility>
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
@@ -44,6 +45,16 @@ void TForm2::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     OpenSession(path);
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    if (!m_sessions->MayDiscard()) {
+        event->ignore();
+        return;
+    }
+    m_sessions->EndCleanly();
+    QMainWindow::closeEvent(event);
 }
 
 }  // namespace orbitula

@@ -7,15 +7,18 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,6 +40,7 @@
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
 #include "window/Form2.h"
+#include "window/RecoveryCopy.h"
 #include "window/SessionMenu.h"
 
 using namespace orbitula;
@@ -44,21 +48,29 @@ using namespace orbitula::test;
 
 namespace {
 
-// The text of the message box that the action opens, closed with its button.
-QString MessageOf(const std::function<void()>& action)
+// The message boxes the action opens, "objectName|text" each, every one
+// answered with the button of that text ("OK" where it has none such).
+QStringList BoxesOf(const std::function<void()>& action, const QString& answer = QStringLiteral("OK"))
 {
-    QString text;
+    QStringList seen;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->objectName() + QLatin1Char('|') + box->text();
-            box->button(QMessageBox::Ok)->click();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen << box->objectName() + QLatin1Char('|') + box->text();
+        QAbstractButton* chosen = box->button(QMessageBox::Ok);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == answer) chosen = button;
         }
+        if (chosen) chosen->click();
     });
     timer.start(5);
     action();
-    return text;
+    return seen;
 }
+
+// The text of the message box that the action opens, closed with its button.
+QString MessageOf(const std::function<void()>& action) { return BoxesOf(action).value(0); }
 
 // A session with lists, made by a workbench of its own and saved with ",".
 void MakeSession(const QString& path)
@@ -89,6 +101,14 @@ private:
     template <class T>
     T* Find(const char* name) const { return form->findChild<T*>(QLatin1String(name)); }
     QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    /// Opens as the user does who gives up what the window shows.
+    bool OpenDiscarding(const QString& path)
+    {
+        bool opened = false;
+        BoxesOf([&] { opened = form->OpenSession(path); }, QStringLiteral("Verwerfen"));
+        return opened;
+    }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
     QStringList Shown() const
     {
         QStringList texts;
@@ -98,7 +118,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QApplication::setQuitOnLastWindowClosed(false);  // the tests close windows
+    }
     void init()
     {
         separator = std::make_unique<SeparatorScope>(u',');
@@ -142,7 +166,7 @@ private slots:
 
         const QString path = Path("a.orbitula");
         MakeSession(path);
-        QVERIFY(form->OpenSession(path));
+        QVERIFY(OpenDiscarding(path));
         TWorkbench expected(400);
         expected.Restore(std::move(LoadSessionFile(QFile::encodeName(path).toStdString()).State));
         QCOMPARE(RowTexts(Find<QAbstractItemView>("ListBox1")).size(), 5);
@@ -157,27 +181,39 @@ private slots:
         QVERIFY(form->Sessions()->SaveTo(Path("b.orbitula")));
         QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
         QVERIFY(Shown() != shown);
-        QVERIFY(form->OpenSession(Path("b.orbitula")));
+        QVERIFY(OpenDiscarding(Path("b.orbitula")));
         QCOMPARE(Shown(), shown);
     }
 
+    void BadFileNamesItselfAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut off") << QByteArray("{\"format\": \"orbitula-sitzung\", \"version\": 1, \"separator\": \",\"")
+                                 << QStringLiteral("abgeschnitten");
+        QTest::newRow("20 MB of spaces") << QByteArray(20 << 20, ' ')
+                                         << QStringLiteral("Die Datei enth\u00E4lt nur Leerzeichen und keine Sitzung.");
+    }
     void BadFileNamesItselfAndChangesNothing()
     {
-        QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
-        QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        Click("Button1");
+        Click("Button3");
         const QStringList before = Shown();
         const QString path = Path("bad.orbitula");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"format\": \"orbitula-sitzung\", \"version\": 1, \"separator\": \",\"");
+        file.write(text);
         file.close();
         bool opened = true;
-        const QString message = MessageOf([&] { opened = form->OpenSession(path); });
+        const QStringList boxes = BoxesOf([&] { opened = form->OpenSession(path); }, QStringLiteral("Verwerfen"));
         QVERIFY(!opened);
-        QVERIFY2(message.startsWith(QStringLiteral("SessionError|Die Sitzung \u201E") + path +
-                                    QStringLiteral("\u201C kann nicht ge\u00F6ffnet werden: ")),
-                 qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("abgeschnitten")), qPrintable(message));
+        QCOMPARE(boxes.size(), 2);  // the question first, then the reason
+        QVERIFY2(boxes[1].startsWith(QStringLiteral("SessionError|Die Sitzung \u201E") + path +
+                                     QStringLiteral("\u201C kann nicht ge\u00F6ffnet werden: ")),
+                 qPrintable(boxes[1]));
+        QVERIFY2(boxes[1].contains(reason), qPrintable(boxes[1]));
         QCOMPARE(Shown(), before);
     }
 
@@ -219,7 +255,7 @@ private slots:
         window->findChild<QPushButton*>(QStringLiteral("ResetView"))->click();
         window->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(1000);
         window->close();
-        QVERIFY(form->OpenSession(Path("p.orbitula")));
+        QVERIFY(OpenDiscarding(Path("p.orbitula")));
         QVERIFY(window->isVisible());
         QVERIFY(window->SessionState() == saved);
         QCOMPARE(window->ZPlane().Source().Nmax, 321);
@@ -228,7 +264,7 @@ private slots:
         window->close();
         QVERIFY(form->Sessions()->SaveTo(Path("closed.orbitula")));
         window->show();
-        QVERIFY(form->OpenSession(Path("closed.orbitula")));
+        QVERIFY(OpenDiscarding(Path("closed.orbitula")));
         QVERIFY(!window->isVisible());
     }
 
@@ -247,7 +283,7 @@ private slots:
         form->reset1Click();
         window->findChild<QPushButton*>(QStringLiteral("ResetView"))->click();
         QVERIFY(Shown() != shown);
-        QVERIFY(form->OpenSession(png));
+        QVERIFY(OpenDiscarding(png));
         QCOMPARE(Shown(), shown);
         QVERIFY(window->SessionState() == saved);
 
@@ -308,6 +344,235 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(form.get(), &refused);
         QVERIFY(!refused.isAccepted());
+    }
+    // ---- work is never lost without a question --------------------------------------
+
+    void AsksBeforeUnsavedWorkGoes_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QString>("answer");
+        for (const bool closing : {true, false}) {
+            for (const char* answer : {"Speichern", "Verwerfen", "Abbrechen"}) {
+                const QByteArray name = QByteArray(closing ? "closing, " : "opening, ") + answer;
+                QTest::newRow(name.constData()) << closing << QString::fromLatin1(answer);
+            }
+        }
+    }
+    void AsksBeforeUnsavedWorkGoes()
+    {
+        QFETCH(bool, closing);
+        QFETCH(QString, answer);
+        const QString path = Path("a.orbitula");
+        const QString other = Path("frisch.orbitula");
+        QVERIFY(form->Sessions()->SaveTo(other));  // the fresh start: one member
+        MakeSession(path);
+        QCOMPARE(BoxesOf([&] { QVERIFY(form->OpenSession(path)); }), QStringList());  // nothing to lose
+        Click("Button1");
+        Click("Button3");
+        QVERIFY(form->Sessions()->IsModified());
+        const QStringList shown = Shown();
+
+        bool done = false;
+        const QStringList boxes = BoxesOf([&] { done = closing ? form->close() : form->OpenSession(other); }, answer);
+        QCOMPARE(boxes, QStringList{QStringLiteral("SessionChanged|Die Sitzung wurde ge\u00E4ndert. Speichern?")});
+        const bool kept = answer == QStringLiteral("Abbrechen");
+        QCOMPARE(done, !kept);
+        QCOMPARE(form->isVisible(), !closing || kept);
+        if (kept) {
+            QCOMPARE(Shown(), shown);
+            QVERIFY(form->Sessions()->IsModified());
+        } else if (!closing) {
+            QCOMPARE(Rows(Find<QAbstractItemView>("ListBox1")), 1);
+        }
+        // The sixth member reached the file only when saved.
+        const std::size_t members = LoadSessionFile(QFile::encodeName(path).toStdString()).State.View.Lists.Size();
+        QCOMPARE(members, answer == QStringLiteral("Speichern") ? 6u : 5u);
+    }
+
+    void UnchangedSessionGoesWithoutAQuestion()
+    {
+        Click("Button1");
+        Click("Button3");
+        QVERIFY(form->Sessions()->SaveTo(Path("gesichert.orbitula")));
+        // A zoom counts, the picture window's place and size do not.
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QVERIFY(form->Pictures() && QTest::qWaitForWindowExposed(form->Pictures()));
+        form->Pictures()->resize(form->Pictures()->size() + QSize(40, 30));
+        QVERIFY(!form->Sessions()->IsModified());
+        form->Pictures()->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(500);
+        QVERIFY(form->Sessions()->IsModified());
+        form->Pictures()->findChild<QSpinBox*>(QStringLiteral("Nmax"))->setValue(1000);
+        QCOMPARE(BoxesOf([&] { QVERIFY(form->close()); }), QStringList());
+    }
+
+    void TitleNamesTheFileAndMarksChanges()
+    {
+        const QString title = QStringLiteral("Orbitula  - Komplexe Zahlen und Folgen");
+        QCOMPARE(form->windowTitle(), title);
+        Click("Button1");
+        Click("Button3");
+        QCOMPARE(form->windowTitle(), title);  // no file, no mark
+
+        QVERIFY(form->Sessions()->SaveTo(Path("titel.orbitula")));
+        QCOMPARE(form->windowTitle(), QStringLiteral("titel.orbitula[*] \u2013 ") + title);
+        QVERIFY(!form->isWindowModified());
+        Click("Button1");
+        Click("Button3");
+        QVERIFY(form->isWindowModified());
+        QVERIFY(form->Sessions()->SaveClick());  // to the same file, without a dialog
+        QVERIFY(!form->isWindowModified());
+
+        // Opened from a picture: no file to name; saving proposes one beside it.
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QVERIFY(form->Pictures() && QTest::qWaitForWindowExposed(form->Pictures()));
+        const QString png = Path("bild.png");
+        QVERIFY(form->Pictures()->SaveTo(TPanelChoice::Both, png));
+        QVERIFY(form->OpenSession(png));
+        QCOMPARE(form->windowTitle(), title);
+        QString proposed;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                proposed = dialog->selectedFiles().value(0);
+                dialog->reject();
+            }
+        });
+        timer.start(5);
+        QVERIFY(!form->Sessions()->SaveClick());
+        QCOMPARE(proposed, Path("bild.orbitula"));
+    }
+
+    void RecoveryCopyFollowsChangesAndIsOfferedAfterACrash()
+    {
+        QTemporaryDir state;
+        form->Sessions()->KeepRecoveryCopy(state.path());
+        const TRecoveryCopy* recovery = form->Sessions()->Recovery();
+        QVERIFY(recovery->Active());
+        const QString copy = recovery->Path();
+        QVERIFY(copy.startsWith(state.path()));
+        {
+            TRecoveryCopy beside(state.path());  // a second program keeps none
+            QVERIFY(!beside.Active());
+        }
+        Click("Button1");
+        Click("Button3");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy) && !recovery->Busy(), 10000);
+        const QStringList shown = Shown();
+
+        // A crash: the window goes without being closed, the copy stays.
+        form.reset();
+        QVERIFY(QFile::exists(copy));
+        form = std::make_unique<TForm2>();
+        QVERIFY(ShowActive(form.get()));
+        QStringList boxes =
+            BoxesOf([&] { form->Sessions()->KeepRecoveryCopy(state.path()); }, QStringLiteral("Wiederherstellen"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("RecoveryOffer|Es gibt eine Wiederherstellungskopie")), qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].endsWith(QStringLiteral("Wiederherstellen?")), qPrintable(boxes[0]));
+        QCOMPARE(Shown(), shown);
+        QVERIFY(form->Sessions()->IsModified());  // still unsaved
+
+        // Given up at the question: the copy goes.
+        boxes = BoxesOf([&] { QVERIFY(form->close()); }, QStringLiteral("Verwerfen"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!QFile::exists(copy));
+
+        // Saved and closed: none either.
+        form = std::make_unique<TForm2>();
+        QVERIFY(ShowActive(form.get()));
+        form->Sessions()->KeepRecoveryCopy(state.path());
+        Click("Button1");
+        Click("Button3");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 10000);
+        QVERIFY(form->Sessions()->SaveTo(Path("sicher.orbitula")));
+        QVERIFY(form->close());
+        QVERIFY(!QFile::exists(copy));
+
+        // Discarded at the offer: gone, and the window starts fresh.
+        form = std::make_unique<TForm2>();
+        QVERIFY(ShowActive(form.get()));
+        form->Sessions()->KeepRecoveryCopy(state.path());
+        Click("Button1");
+        Click("Button3");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy) && !form->Sessions()->Recovery()->Busy(), 10000);
+        form.reset();
+        form = std::make_unique<TForm2>();
+        QVERIFY(ShowActive(form.get()));
+        boxes = BoxesOf([&] { form->Sessions()->KeepRecoveryCopy(state.path()); }, QStringLiteral("Verwerfen"));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!form->Sessions()->IsModified());
+        form.reset();  // its lock goes before the folder
+    }
+
+    void CancelledOpenAndSaveChangeNothing()
+    {
+        const QString path = Path("lang.orbitula");
+        {
+            SeparatorScope scope(u',');
+            TWorkbench wb(400);
+            wb.Start();
+            wb.EditField(TField::Edit3, u"-0,5");  // inside the cardioid: a member every step
+            wb.EditField(TField::Edit4, u"0,3");
+            for (int i = 0; i < 600; ++i) wb.AutoGenerate();
+            SaveSessionFile(QFile::encodeName(path).toStdString(), wb);
+        }
+        QTimer canceller;
+        bool progressShown = false;
+        connect(&canceller, &QTimer::timeout, [&] {
+            if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+                progressShown = true;
+                progress->findChild<QPushButton*>()->click();
+            }
+        });
+        canceller.start(20);
+        const QStringList before = Shown();
+        const QStringList recent = TSessionMenu::RecentFiles();
+        bool done = true;
+        QCOMPARE(BoxesOf([&] { done = form->OpenSession(path); }), QStringList());
+        QVERIFY(progressShown);
+        QVERIFY(!done);
+        QCOMPARE(Shown(), before);
+        QCOMPARE(TSessionMenu::RecentFiles(), recent);
+
+        // Saved over with a cancel: the file stays as it was, nothing beside it.
+        canceller.stop();
+        QVERIFY(form->OpenSession(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        file.close();
+        Click("Button1");
+        Click("Button3");
+        progressShown = false;
+        canceller.start(20);
+        QCOMPARE(BoxesOf([&] { done = form->Sessions()->SaveClick(); }), QStringList());
+        QVERIFY(progressShown);
+        QVERIFY(!done);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("lang.orbitula*")}, QDir::Files),
+                 QStringList{QStringLiteral("lang.orbitula")});
+        QVERIFY(form->isWindowModified());
+    }
+
+    void MissingRecentFileLeavesTheList()
+    {
+        const QString path = Path("weg.orbitula");
+        MakeSession(path);
+        QVERIFY(form->OpenSession(path));
+        QCOMPARE(TSessionMenu::RecentFiles().value(0), path);
+        QVERIFY(QFile::remove(path));
+        auto* recent = Find<QMenu>("ZuletztGeoeffnet1");
+        emit recent->aboutToShow();
+        QAction* entry = nullptr;
+        for (QAction* action : recent->actions()) {
+            if (action->text() == QDir::toNativeSeparators(path)) entry = action;
+        }
+        QVERIFY(entry);
+        const QString message = MessageOf([&] { entry->trigger(); });
+        QVERIFY2(message.endsWith(QStringLiteral("Die Datei gibt es nicht.")), qPrintable(message));
+        QVERIFY(!TSessionMenu::RecentFiles().contains(path));
     }
 };
 
