@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "complex/Agreement.h"
 #include "parser/CQParser.h"
 #include "runtime/NumText.h"
 
@@ -42,10 +44,26 @@ std::optional<TCycleChain> ChainOfMembers(const TSequenceStore& store, std::u16s
         return std::nullopt;
     }
     parser.Compile(formula);
-    // From the end back: the first member that the one before does not lead
-    // to is where a watch would have started anew at the latest.
-    std::size_t from = store.Size() - 1;
-    while (from > 0 && Leads(parser, store.Points()[from - 1], store.Result(from))) --from;
+    const TCycleChain whole{0, parser.C, DecimalSeparator()};
+    // Past the first repeat of all the members, a transfer whose member and
+    // result are those of one a period earlier leads as that one did: a list
+    // that ends in a cycle costs the evaluations up to the repeat only.
+    TCycleWatch watch;
+    watch.Resume(store, whole, formula);
+    const TCycle* cycle = watch.Cycle(store);
+    const TPoints& points = store.Points();
+    std::vector<bool> leads(store.Size());
+    // The last member that the one before does not lead to is where a watch
+    // would have started anew at the latest.
+    std::size_t from = 0;
+    for (std::size_t m = 1; m < store.Size(); ++m) {
+        const std::size_t p = cycle ? cycle->Period : 0;
+        const bool repeats = cycle && m > cycle->From + p && SameBits(points[m - 1], points[m - 1 - p]) &&
+                             SameBits(store.Result(m).Re, store.Result(m - p).Re) &&
+                             SameBits(store.Result(m).Im, store.Result(m - p).Im);
+        leads[m] = repeats ? leads[m - p] : Leads(parser, points[m - 1], store.Result(m));
+        if (!leads[m]) from = m;
+    }
     return TCycleChain{from, parser.C, DecimalSeparator()};
 }
 
