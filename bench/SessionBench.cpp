@@ -58,5 +58,16 @@ void BM_SessionOpenMillion(benchmark::State& state)
 }
 BENCHMARK(BM_SessionOpenMillion)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The recovery copy's one cost on the window's thread: the copy of the lists.
+void BM_SessionCopyMillion(benchmark::State& state)
+{
+    const TWorkbench& wb = Million();
+    for (auto _ : state) {
+        TSession copy = SessionOf(wb);
+        benchmark::DoNotOptimize(copy.State.View.Lists.Size());
+    }
+}
+BENCHMARK(BM_SessionCopyMillion)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 }  // namespace orbitula
