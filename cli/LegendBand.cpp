@@ -38,16 +38,22 @@ void Put(std::uint8_t* rgb, int x, std::uint32_t colour)
 
 }  // namespace
 
-TLegendBand::TLegendBand(int columns, int nmax, const TColourScheme& colours)
+TLegendBand::TLegendBand(int columns, int nmax, const TColourScheme& colours, int labelInset)
     : m_columns(std::max(1, columns)), m_unit(std::max(1, m_columns / 320)), m_rows(kBandRows * m_unit)
 {
-    nmax = std::max(1, nmax);
     m_barLeft = 2 * m_unit;
     m_barWidth = m_columns - 4 * m_unit;
     if (m_barWidth < 2) {
         m_barLeft = 0;
         m_barWidth = m_columns;
     }
+    const int inset = std::max(0, labelInset) * m_unit;
+    if (colours.Periods) PeriodSwatches(colours, inset);
+    else StepScale(std::max(1, nmax), colours, inset);
+}
+
+void TLegendBand::StepScale(int nmax, const TColourScheme& colours, int inset)
+{
     // Steps on a logarithmic axis, 1 at the left, nmax at the right: the many
     // quick escapes take most of a picture.
     const double span = std::log(static_cast<double>(nmax));
@@ -63,12 +69,12 @@ TLegendBand::TLegendBand(int columns, int nmax, const TColourScheme& colours)
 
     // nmax at the right end, then the powers of ten that leave room for it.
     const int nmaxWidth = TextWidth(nmax, m_unit);
-    const int nmaxLeft = m_barLeft + m_barWidth - nmaxWidth;
+    const int nmaxLeft = m_barLeft + m_barWidth - nmaxWidth - inset;
     if (nmaxLeft >= 0) {
         m_labels.push_back({nmaxLeft, nmax});
         m_ticks.push_back(columnOf(nmax));
     }
-    int freeFrom = 0;
+    int freeFrom = inset;
     for (long long step = 1; step < nmax; step *= 10) {
         const int value = static_cast<int>(step);
         const int width = TextWidth(value, m_unit);
@@ -78,6 +84,29 @@ TLegendBand::TLegendBand(int columns, int nmax, const TColourScheme& colours)
         m_labels.push_back({left, value});
         m_ticks.push_back(at);
         freeFrom = left + width + 2 * m_unit;
+    }
+}
+
+void TLegendBand::PeriodSwatches(const TColourScheme& colours, int inset)
+{
+    // One swatch per period colour, then the inside colour of no period found,
+    // parted by the frame's colour.
+    constexpr int kSwatches = DistinctPeriodColours + 1;
+    m_bar.resize(static_cast<std::size_t>(m_barWidth));
+    int freeFrom = inset;
+    for (int k = 0; k < kSwatches; ++k) {
+        const int from = m_barWidth * k / kSwatches;
+        const int to = m_barWidth * (k + 1) / kSwatches;
+        const std::uint32_t colour = k < DistinctPeriodColours ? PeriodRgb(k + 1) : colours.Inside;
+        for (int i = from; i < to; ++i) m_bar[static_cast<std::size_t>(i)] = i == from && k > 0 ? kFrame : colour;
+        if (k == DistinctPeriodColours) break;
+        const int at = m_barLeft + (from + to) / 2;
+        const int width = TextWidth(k + 1, m_unit);
+        const int left = std::max(at - width / 2, freeFrom);
+        if (left + width > m_columns - inset) break;
+        m_labels.push_back({left, k + 1});
+        m_ticks.push_back(at);
+        freeFrom = left + width + m_unit;
     }
 }
 

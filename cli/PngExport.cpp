@@ -20,6 +20,7 @@ struct TPlaneBand {
     int Columns;
     std::vector<TOutcome> Outcomes;
     std::vector<double> Moduli;
+    std::vector<TPeriodOutcome> Periods;  // in place of Outcomes where the plane shows periods
     std::unique_ptr<TLegendBand> Legend;
 };
 
@@ -55,9 +56,13 @@ bool ExportPng(const std::vector<TExportPlane>& planes, const std::string& path,
     for (const TExportPlane& plane : planes) {
         const int planeColumns = plane.Iteration->Columns();
         const std::size_t size = static_cast<std::size_t>(band) * static_cast<std::size_t>(planeColumns);
-        TPlaneBand b{&plane, planeColumns, std::vector<TOutcome>(size), std::vector<double>(size, 0.0), nullptr};
+        if (plane.View.Colours.Periods && !plane.Periods) throw std::invalid_argument("ExportPng: periods without their iteration");
+        TPlaneBand b{&plane, planeColumns, {}, std::vector<double>(size, 0.0), {}, nullptr};
+        if (plane.View.Colours.Periods) b.Periods.resize(size);
+        else b.Outcomes.resize(size);
         if (plane.View.Legend) {
-            b.Legend = std::make_unique<TLegendBand>(planeColumns, plane.Iteration->Nmax(), plane.View.Colours);
+            b.Legend = std::make_unique<TLegendBand>(planeColumns, plane.Iteration->Nmax(), plane.View.Colours,
+                                                     plane.LegendInset);
             legendRows = std::max(legendRows, b.Legend->Rows());
         }
         bands.push_back(std::move(b));
@@ -71,10 +76,11 @@ bool ExportPng(const std::vector<TExportPlane>& planes, const std::string& path,
             const int end = std::min(rows, row + band);
             for (TPlaneBand& b : bands) {
                 const TStrip strip{row, end, 0, b.Columns};
-                if (!RenderStrip(*b.Plane->Iteration, strip, threads, b.Outcomes.data(), b.Moduli.data(),
-                                 &progress.Cancel)) {
-                    return false;
-                }
+                const bool done = b.Periods.empty()
+                                      ? RenderStrip(*b.Plane->Iteration, strip, threads, b.Outcomes.data(),
+                                                    b.Moduli.data(), &progress.Cancel)
+                                      : RenderStrip(*b.Plane->Periods, strip, threads, b.Periods.data(), &progress.Cancel);
+                if (!done) return false;
             }
             for (int y = 0; y < end - row; ++y) {
                 std::uint8_t* out = rgb.data();
@@ -83,7 +89,10 @@ bool ExportPng(const std::vector<TExportPlane>& planes, const std::string& path,
                     const int nmax = b.Plane->Iteration->Nmax();
                     for (int x = 0; x < b.Columns; ++x, out += 3) {
                         const std::size_t at = first + static_cast<std::size_t>(x);
-                        PutColour(out, OutcomeRgb(b.Plane->View.Colours, b.Outcomes[at], b.Moduli[at], nmax));
+                        PutColour(out, b.Periods.empty()
+                                           ? OutcomeRgb(b.Plane->View.Colours, b.Outcomes[at], b.Moduli[at], nmax)
+                                           : PixelRgb(b.Plane->View.Colours, b.Periods[at].Outcome,
+                                                      b.Periods[at].Period, b.Moduli[at], nmax));
                     }
                 }
                 png.WriteRow(rgb.data());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "escape/EscapeTime.h"
+#include "escape/Period.h"
 #include "escape/ViewText.h"
 
 namespace orbitula::cli {
@@ -21,6 +22,9 @@ struct TExportProgress {
 struct TExportPlane {
     const TEscapeIteration* Iteration = nullptr;
     TViewDescription View;  // View.Legend: the key to the colours under this plane
+    /// With View.Colours.Periods: the same grid's periods, computed in place of Iteration's outcomes.
+    const TPeriodIteration* Periods = nullptr;
+    int LegendInset = 0;  // see TLegendBand
 };
 
 /// Computes every pixel of the planes' grids, each in its View.Colours, and

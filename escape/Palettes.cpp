@@ -114,4 +114,13 @@ std::uint32_t OutcomeRgb(const TColourScheme& scheme, TOutcome outcome, double l
     return EscapeRgb(scheme.Palette, v, nmax);
 }
 
+std::uint32_t PixelRgb(const TColourScheme& scheme, TOutcome outcome, int period, double lastModulus, int nmax)
+{
+    if (!scheme.Periods) return OutcomeRgb(scheme, outcome, lastModulus, nmax);
+    if (outcome.IsInside() && period > 0) return PeriodRgb(period);
+    TColourScheme grey = scheme;
+    grey.Palette = TPalette::Grey;
+    return OutcomeRgb(grey, outcome, lastModulus, nmax);
+}
+
 }  // namespace orbitula

@@ -38,6 +38,7 @@ struct TColourScheme {
     TPalette Palette = TPalette::Classic;
     bool Smooth = false;
     std::uint32_t Inside = 0x000000;
+    bool Periods = false;  // inside points by the period they approach (PixelRgb)
 };
 
 /// The escape step with a fraction from the last member's modulus m (> 2):
@@ -56,5 +57,10 @@ inline constexpr int DistinctPeriodColours = 10;
 
 /// The colour of a pixel; lastModulus is read only with the smooth colouring.
 std::uint32_t OutcomeRgb(const TColourScheme& scheme, TOutcome outcome, double lastModulus, int nmax);
+
+/// The same with the period an inside point approaches (0: none known). With
+/// scheme.Periods such a point takes its period's colour, and every other
+/// point the grey palette's, so that the periods stand out; else OutcomeRgb.
+std::uint32_t PixelRgb(const TColourScheme& scheme, TOutcome outcome, int period, double lastModulus, int nmax);
 
 }  // namespace orbitula

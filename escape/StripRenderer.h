@@ -10,6 +10,9 @@
 
 namespace orbitula {
 
+class TPeriodIteration;
+struct TPeriodOutcome;
+
 struct TStrip {
     int RowBegin = 0;  // rows RowBegin .. RowEnd-1 of the grid
     int RowEnd = 0;
@@ -25,5 +28,9 @@ struct TStrip {
 /// (the outcomes are then unspecified).
 bool RenderStrip(const TEscapeIteration& iteration, const TStrip& strip, int threads, TOutcome* outcomes,
                  double* lastModuli = nullptr, const std::atomic<bool>* cancel = nullptr);
+
+/// The same with each pixel's period (Period.h), into out[0 .. Rows x Columns).
+bool RenderStrip(const TPeriodIteration& iteration, const TStrip& strip, int threads, TPeriodOutcome* out,
+                 const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace orbitula

@@ -25,6 +25,7 @@ std::string ViewText(const TViewDescription& view)
     text += "palette: " + std::string(PaletteName(view.Colours.Palette)) + "\n";
     text += std::string("smooth: ") + (view.Colours.Smooth ? "yes" : "no") + "\n";
     text += std::string("inside: ") + inside + "\n";
+    if (view.Colours.Periods) text += "periods: yes\n";
     if (view.Legend) text += "legend: yes\n";
     return text;
 }

@@ -29,8 +29,9 @@ inline constexpr const char* ViewTextKey = "Orbitula view";
 
 /// UTF-8 lines "name: value", one per item, in this order: formula, plane,
 /// z0 (plane c) or c (plane z) as "RE IM", center "RE IM", width, size
-/// "COLSxROWS", nmax, palette, smooth (yes/no), inside (#RRGGBB), and
-/// "legend: yes" last when the picture has one.
+/// "COLSxROWS", nmax, palette, smooth (yes/no), inside (#RRGGBB), "periods:
+/// yes" when inside points show their period, and "legend: yes" last when
+/// the picture has one.
 std::string ViewText(const TViewDescription& view);
 
 /// Several views side by side, left to right: "views: N side by side", then
