@@ -59,6 +59,8 @@ void TPanelRender::Render(const TPlaneView& view, TPictureRequest request)
     m_escape.SetPalette(m_palette, request.Nmax);  // the logarithmic palettes follow nmax
     m_escape.Restart(view.Columns(), view.Rows(), m_escape.Image(), placeholder);
     m_shownView = view;
+    m_request = request;
+    m_historyPixel = QPoint(-1, -1);
     m_rendered = true;
     m_done = false;
     m_notice.clear();
@@ -97,6 +99,23 @@ const TOutcome* TPanelRender::ExactAt(QPoint pixel, const TPlaneView& view) cons
 int TPanelRender::PeriodAt(QPoint pixel, const TPlaneView& view) const
 {
     return m_shownView == view ? m_escape.PeriodAt(pixel.x(), pixel.y()) : 0;
+}
+
+int TPanelRender::FirstAboveAt(QPoint pixel, const TPlaneView& view) const
+{
+    if (m_shownView != view || !m_escape.ExactAt(pixel.x(), pixel.y())) return -1;
+    if (pixel == m_historyPixel) return m_historyFirstAbove;
+    TPictureRequest one = m_request;
+    one.Periods = false;
+    one.Grid.Columns = {m_request.Grid.Columns[static_cast<std::size_t>(pixel.x())]};
+    one.Grid.Rows = {m_request.Grid.Rows[static_cast<std::size_t>(pixel.y())]};
+    try {
+        m_historyFirstAbove = TEscapeIteration(one).PixelHistory(0, 0).FirstAbove;
+    } catch (const std::exception&) {
+        m_historyFirstAbove = -1;
+    }
+    m_historyPixel = pixel;
+    return m_historyFirstAbove;
 }
 
 void TPanelRender::Arrive(const TTileCopy& tile)

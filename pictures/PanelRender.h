@@ -50,6 +50,9 @@ public:
     const TOutcome* ExactAt(QPoint pixel, const TPlaneView& view) const;
     /// The period at such a pixel; 0 where none is known.
     int PeriodAt(QPoint pixel, const TPlaneView& view) const;
+    /// The first step at which the pixel's sequence went beyond 2 (-1: never
+    /// up to its outcome), computed for that pixel alone.
+    int FirstAboveAt(QPoint pixel, const TPlaneView& view) const;
 
 signals:
     /// Time to call Render with the panel's view.
@@ -66,6 +69,9 @@ private:
     TEscapeImage m_escape;
     TPalette m_palette = TPalette::Classic;
     TPlaneView m_shownView;  // the view the escape picture belongs to
+    TPictureRequest m_request;  // and the request it was made from
+    mutable QPoint m_historyPixel{-1, -1};
+    mutable int m_historyFirstAbove = -1;
     bool m_rendered = false;
     bool m_withPeriods = false;  // the picture's job computes periods
     bool m_done = false;

@@ -17,8 +17,10 @@ namespace orbitula {
 /// members are named as the lists name them, and where the steps counted
 /// from the start differ, both are said.
 /// `period`: the period an inside point approaches, 0 where none is known.
+/// `firstAbove`: the first step beyond 2 (-1: none); where the sequence came
+/// back below 2 after it, the text says so.
 QString HoverStatus(TPlane plane, const std::u16string& re, const std::u16string& im, const TOutcome* outcome,
-                    int nmax, std::int64_t member, int stepOfFirst = 0, int period = 0);
+                    int nmax, std::int64_t member, int stepOfFirst = 0, int period = 0, int firstAbove = -1);
 
 /// Where the lists' numbering differs from the steps counted from the start: why, in one line.
 QString NumberingNote(int stepOfFirst);

@@ -340,7 +340,8 @@ void TPlanePanel::Hover(QPoint pixel)
     const TOutcome* outcome = m_render->Notice().isEmpty() ? m_render->ExactAt(pixel, m_view) : nullptr;
     emit Hovered(HoverStatus(m_plane, m_grid.Columns[static_cast<std::size_t>(pixel.x())],
                              m_grid.Rows[static_cast<std::size_t>(pixel.y())], outcome, m_source.Nmax,
-                             MemberAt(pixel), m_stepOfFirst, m_render->PeriodAt(pixel, m_view)));
+                             MemberAt(pixel), m_stepOfFirst, m_render->PeriodAt(pixel, m_view),
+                             outcome ? m_render->FirstAboveAt(pixel, m_view) : -1));
 }
 
 }  // namespace orbitula
