@@ -338,8 +338,6 @@ int RunPicture(Args& args, std::ostream& out)
             periods = true;
         } else if (option == "--legend") {
             legend = true;
-        } else if (option == "--session") {
-            sessionFile = std::string(args.Take("--session needs FILE"));
         } else {
             Bad("picture: unexpected argument " + JsonString(option));
         }

@@ -45,7 +45,6 @@ public:
     void Append(const TPoint& z);
 
     std::size_t Count() const { return m_count; }
-    std::size_t RunLength() const { return m_runLength; }
     const std::vector<TSeriesRange>& Runs() const { return m_runs; }
     const TSeriesRange& Total() const { return m_total; }
     /// The range of each of `columns` pixel columns, member n in column

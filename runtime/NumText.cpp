@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -15,7 +16,12 @@ namespace orbitula {
 
 namespace {
 
-char16_t g_separator = u'.';
+// Set once at start (and where the locale changes), read by the picture
+// engine's threads through every text they write: atomic, so those reads
+// never race with a write.
+std::atomic<char16_t> g_separator{u'.'};
+
+char16_t Separator() noexcept { return g_separator.load(std::memory_order_relaxed); }
 
 std::uint64_t SignificandOf(Ext x) { return PartsOf(x).Significand; }
 
@@ -183,9 +189,9 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-char16_t DecimalSeparator() noexcept { return g_separator; }
+char16_t DecimalSeparator() noexcept { return Separator(); }
 
-void SetDecimalSeparator(char16_t separator) noexcept { g_separator = separator; }
+void SetDecimalSeparator(char16_t separator) noexcept { g_separator.store(separator, std::memory_order_relaxed); }
 
 char16_t SystemDecimalSeparator()
 {
@@ -251,7 +257,7 @@ Ext ParseReal(std::u16string_view text)
     const std::size_t nul = text.find(u'\0');
     if (nul != std::u16string_view::npos) text = text.substr(0, nul);
     const std::size_t n = text.size();
-    const char16_t separator = g_separator;
+    const char16_t separator = Separator();
     std::size_t i = 0;
 
     while (i < n && text[i] == u' ') ++i;
@@ -352,7 +358,7 @@ int DecimalExponent(Ext value)
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)
 {
-    return LayOutDigits(negative, d, e, g_separator);
+    return LayOutDigits(negative, d, e, Separator());
 }
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e, char16_t separator)
@@ -386,7 +392,7 @@ std::u16string LayOutDigits(bool negative, std::u16string_view d, int e, char16_
     return std::u16string(buf, out);
 }
 
-std::u16string FormatReal(Ext value) { return FormatReal(value, g_separator); }
+std::u16string FormatReal(Ext value) { return FormatReal(value, Separator()); }
 
 std::u16string FormatReal(Ext value, char16_t separator)
 {
