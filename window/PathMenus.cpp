@@ -79,7 +79,7 @@ void TForm2::ShowPathWindow(const QString& heading, TComputationPath path)
     if (m_path && !m_path->isVisible()) m_path = nullptr;
     if (!m_path) {
         m_path = new TPathWindow(this);
-        m_path->PlaceBeside(*this, ListsOnScreen());
+        m_path->KeepClear(ListsOnScreen());
     }
     m_path->ShowPath(heading, std::move(path));
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -158,6 +159,7 @@ void TPathWindow::ShowPath(const QString& heading, TComputationPath path)
         m_table->resizeColumnToContents(column);
         m_natural.push_back(m_table->columnWidth(column));
     }
+    if (!m_placed) PlaceBesideOwner();
     FitColumns();
     FitRows();
     show();
@@ -165,20 +167,27 @@ void TPathWindow::ShowPath(const QString& heading, TComputationPath path)
     activateWindow();
 }
 
-void TPathWindow::PlaceBeside(const QWidget& owner, const QRect& keep)
+void TPathWindow::PlaceBesideOwner()
 {
-    if (!owner.screen()) return;
-    const QRect frame = owner.frameGeometry();
+    m_placed = true;
+    const QWidget* owner = parentWidget();
+    if (!owner || !owner->screen()) return;
+    const QRect frame = owner->frameGeometry();
     // Before it shows, this window has no frame of its own; the owner's tells
     // how much the desktop adds.
-    const QSize margins = frame.size() - owner.geometry().size();
+    const QSize margins = frame.size() - owner->geometry().size();
+    int columns = 0;
+    for (const int width : m_natural) columns += width;
+    const QMargins around = layout()->contentsMargins();
+    const int chrome = around.left() + around.right() + 2 * m_table->frameWidth() +
+                       m_table->verticalScrollBar()->sizeHint().width();
     TPlacementRequest request;
-    request.Screen = owner.screen()->availableGeometry();
+    request.Screen = owner->screen()->availableGeometry();
     request.Owner = frame;
-    request.Keep = keep;
-    request.Wanted = size() + margins;
+    request.Keep = m_keep;
+    request.Wanted = QSize(std::max(640, columns + chrome), height()) + margins;
     request.Least = minimumSize() + margins;
-    const QRect at = orbitula::PlaceBeside(request);
+    const QRect at = PlaceBeside(request);
     resize(at.size() - margins);
     move(at.topLeft());
 }

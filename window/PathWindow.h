@@ -40,9 +40,9 @@ public:
 
     /// Shows the path under a heading that says whose path it is.
     void ShowPath(const QString& heading, TComputationPath path);
-    /// Before it first shows: beside owner (outer frame, screen coordinates),
-    /// clear of keep, within owner's screen.
-    void PlaceBeside(const QWidget& owner, const QRect& keep);
+    /// Where it first shows: beside its owner and clear of keep (screen
+    /// coordinates), within the owner's screen, as wide as its columns want.
+    void KeepClear(const QRect& keep) { m_keep = keep; }
 
     QTableView* Table() const { return m_table; }
     /// The selected rows (or all) to the clipboard as text and HTML.
@@ -55,6 +55,7 @@ protected:
 
 private:
     void ToClipboard(const std::vector<std::size_t>& rows);
+    void PlaceBesideOwner();
     /// The columns at their texts' widths, the widest narrowed until all fit.
     void FitColumns();
     /// Rows whose note wraps get the lines it needs.
@@ -67,6 +68,8 @@ private:
     QAction* m_copyAll;
     QMenu* m_menu;
     std::vector<int> m_natural;  // each column's width for its texts
+    QRect m_keep;
+    bool m_placed = false;
 };
 
 }  // namespace orbitula
