@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace orbitula {
@@ -15,7 +16,9 @@ QString TRecoveryCopy::DefaultFolder()
 }
 
 TRecoveryCopy::TRecoveryCopy(const QString& folder, QObject* parent)
-    : QObject(parent), m_path(QDir(folder).filePath(QStringLiteral("Wiederherstellung.orbitula")))
+    : QObject(parent),
+      m_path(QDir(folder).filePath(QStringLiteral("Wiederherstellung.orbitula"))),
+      m_note(QDir(folder).filePath(QStringLiteral("Wiederherstellung.datei")))
 {
     if (folder.isEmpty() || !QDir().mkpath(folder)) return;
     // One copy per folder: a second Orbitula running beside keeps none. A lock
@@ -34,10 +37,17 @@ void TRecoveryCopy::Join()
     if (m_writer.joinable()) m_writer.join();
 }
 
-bool TRecoveryCopy::Write(TSession snapshot)
+bool TRecoveryCopy::Write(TSession snapshot, const QString& file)
 {
     if (!m_active || m_busy) return false;
     Join();
+    if (File() != file) {
+        QSaveFile note(m_note);  // beside and renamed, as every file we write
+        if (note.open(QIODevice::WriteOnly)) {
+            note.write(file.toUtf8());
+            note.commit();
+        }
+    }
     m_busy = true;
     const std::string path = QFile::encodeName(m_path).toStdString();
     m_writer = std::thread([this, path, snapshot = std::move(snapshot)] {
@@ -53,10 +63,21 @@ bool TRecoveryCopy::Write(TSession snapshot)
     return true;
 }
 
+QString TRecoveryCopy::File() const
+{
+    // Only ever a path we wrote; anything else is no file to save to.
+    QFile note(m_note);
+    if (!note.open(QIODevice::ReadOnly)) return {};
+    const QString file = QString::fromUtf8(note.read(4097)).trimmed();
+    return file.size() <= 4096 && QDir::isAbsolutePath(file) ? file : QString();
+}
+
 void TRecoveryCopy::Remove()
 {
     Join();
-    if (m_active) QFile::remove(m_path);
+    if (!m_active) return;
+    QFile::remove(m_path);
+    QFile::remove(m_note);
 }
 
 }  // namespace orbitula

@@ -33,8 +33,11 @@ public:
     bool Left() const;
 
     /// Writes the copy from a snapshot on a thread of its own, temporary file
-    /// beside and rename. False, and nothing done, while the last write runs.
-    bool Write(TSession snapshot);
+    /// beside and rename, with the name of the file the session belongs to
+    /// (empty: none yet). False, and nothing done, while the last write runs.
+    bool Write(TSession snapshot, const QString& file);
+    /// The file the copy's session belongs to; empty for none (or an unreadable note).
+    QString File() const;
     /// Whether a write is running.
     bool Busy() const { return m_busy; }
     /// Removes the copy (after the last write has ended).
@@ -48,6 +51,7 @@ private:
     void Join();
 
     QString m_path;
+    QString m_note;  // beside the copy: the file its session belongs to
     std::unique_ptr<QLockFile> m_lock;
     bool m_active = false;
     std::atomic<bool> m_busy{false};

@@ -267,7 +267,7 @@ void TSessionMenu::OfferRecovery()
                                                            QStringLiteral("dd.MM.yyyy, HH:mm 'Uhr'"));
     QMessageBox box(QMessageBox::Question, ApplicationTitle(),
                     QStringLiteral("Es gibt eine Wiederherstellungskopie einer Sitzung vom %1, die nicht gespeichert "
-                                   "wurde: Orbitula wurde zuletzt beendet, ohne danach zu fragen. Wiederherstellen?")
+                                   "wurde (Orbitula wurde nicht regul\u00E4r beendet). Wiederherstellen?")
                         .arg(when),
                     QMessageBox::NoButton, m_form);
     box.setObjectName(QStringLiteral("RecoveryOffer"));
@@ -281,7 +281,9 @@ void TSessionMenu::OfferRecovery()
     }
     if (box.clickedButton() != restore) return;
     if (!Load(path, QStringLiteral("Die Wiederherstellungskopie wird ge\u00F6ffnet \u2026"))) return;
-    // Unsaved as it was: the question comes again before it is given up.
+    // Unsaved as it was, named as it was: the question comes again before it
+    // is given up, and "Speichern" writes where the session belongs.
+    m_path = m_recovery->File();
     m_copied = Mark();
     ShowTitle();
 }
@@ -300,7 +302,7 @@ void TSessionMenu::KeepCopyUpToDate()
     // The copy of the lists is the one cost on this thread: a few
     // milliseconds for a million members; the writing runs beside.
     const TPictureState pictures = m_form->PictureSession();
-    if (m_recovery->Write(SessionOf(m_form->Workbench(), &pictures))) m_copied = now;
+    if (m_recovery->Write(SessionOf(m_form->Workbench(), &pictures), m_path)) m_copied = now;
 }
 
 void TSessionMenu::EndCleanly()

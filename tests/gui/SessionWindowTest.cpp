@@ -454,6 +454,7 @@ private slots:
             TRecoveryCopy beside(state.path());  // a second program keeps none
             QVERIFY(!beside.Active());
         }
+        QVERIFY(form->Sessions()->SaveTo(Path("vorher.orbitula")));
         Click("Button1");
         Click("Button3");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy) && !recovery->Busy(), 10000);
@@ -470,7 +471,9 @@ private slots:
         QVERIFY2(boxes[0].startsWith(QStringLiteral("RecoveryOffer|Es gibt eine Wiederherstellungskopie")), qPrintable(boxes[0]));
         QVERIFY2(boxes[0].endsWith(QStringLiteral("Wiederherstellen?")), qPrintable(boxes[0]));
         QCOMPARE(Shown(), shown);
-        QVERIFY(form->Sessions()->IsModified());  // still unsaved
+        // Still unsaved, and still the session of its file.
+        QCOMPARE(form->windowTitle(), QStringLiteral("vorher.orbitula[*] \u2013 Orbitula  - Komplexe Zahlen und Folgen"));
+        QVERIFY(form->isWindowModified());
 
         // Given up at the question: the copy goes.
         boxes = BoxesOf([&] { QVERIFY(form->close()); }, QStringLiteral("Verwerfen"));
