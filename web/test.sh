@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser edition's tests: the CLI's own tests against orbitula-cli on
 # Node.js (the WebAssembly module must print the native program's bytes),
-# the core's tests compiled to WebAssembly and run under Node, and the page
-# in Debian's Chromium (headless) with Playwright. Builds what it needs.
+# the core's tests compiled to WebAssembly and run under Node, the page's
+# types and its own logic (no module, no browser), and the page in Debian's
+# Chromium (headless) with Playwright. Builds what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # npm only where no npm is there (Node.js from elsewhere brings its own).
@@ -13,6 +14,12 @@ export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc)"
 
 bash web/build.sh
+
+# The page's own code first: its types and its logic take seconds, the rest minutes.
+echo "== web: the page's types (tsc, strict)"
+web/node_modules/.bin/tsc --noEmit -p web
+echo "== web: the page's own logic under node --test"
+node web/unit.mjs
 
 echo "== web: the CLI's tests against orbitula-cli on Node.js"
 # The release build of the test command, with this one test program more.
@@ -30,4 +37,4 @@ ctest --test-dir build/wasm --output-on-failure -j"$jobs" \
       -E 'SystemDecimalSeparator|EscapeRenderer\.|Period\.OutcomesAreTheEnginesPixelForPixel'
 
 echo "== web: the page in Chromium"
-(cd web && node --test tests/)
+(cd web && node --test tests/*.test.mjs)

@@ -60,6 +60,15 @@ export async function sessionFragment(text: string): Promise<string> {
     return '#s=' + toBase64Url(await through(utf8, new CompressionStream('deflate-raw')));
 }
 
+/** The fragment for a session text, or why the session cannot go as a link. */
+export async function sessionLink(text: string): Promise<{ fragment: string } | { error: string }> {
+    const fragment = await sessionFragment(text);
+    if (fragment.length <= linkLimit) return { fragment };
+    const kb = Math.ceil(fragment.length / 1024);
+    return { error: `Die Sitzung ist für einen Link zu groß (${kb} KB, ein Link trägt höchstens ` +
+        `${linkLimit / 1024} KB). Mit „Sitzung“ › „Speichern“ lässt sie sich als Datei weitergeben.` };
+}
+
 /** Whether the fragment is meant to carry a session. */
 export function isSessionFragment(hash: string): boolean {
     return hash.startsWith('#s=') || hash.startsWith('#t=');

@@ -4,7 +4,7 @@ import type { Bench } from '../app/bench';
 import { download } from '../app/download';
 import { showMessage, toast } from '../app/messages';
 import type { Pictures } from '../pictures/index';
-import { fragmentSession, isSessionFragment, linkLimit, sessionFragment } from './link';
+import { fragmentSession, isSessionFragment, sessionLink } from './link';
 import { keepSession, sessionChanged, storedSession } from './store';
 
 export class Sessions {
@@ -101,14 +101,12 @@ export class Sessions {
     }
 
     private async copyLink(): Promise<void> {
-        const fragment = await sessionFragment(this.text());
-        if (fragment.length > linkLimit) {
-            const kb = Math.ceil(fragment.length / 1024);
-            void showMessage('warning', `Die Sitzung ist für einen Link zu groß (${kb} KB, ein Link trägt höchstens ` +
-                `${linkLimit / 1024} KB). Mit „Sitzung“ › „Speichern“ lässt sie sich als Datei weitergeben.`);
+        const link = await sessionLink(this.text());
+        if ('error' in link) {
+            void showMessage('warning', link.error);
             return;
         }
-        const url = location.origin + location.pathname + fragment;
+        const url = location.origin + location.pathname + link.fragment;
         try {
             await navigator.clipboard.writeText(url);
             toast('Der Link zu dieser Sitzung ist in der Zwischenablage.');
