@@ -1,12 +1,13 @@
 // What the pointers, the wheel and the keys mean on a panel.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { attachGestures } from '../../src/pictures/gestures';
 import { GestureTracker, type GestureHandler } from '../../src/pictures/gestureTracker';
 import { FakeClock } from './fakeClock';
 
 type Call = [string, ...number[]];
 
-function setup() {
+function recorder(): { calls: Call[]; handler: GestureHandler } {
     const calls: Call[] = [];
     const handler: GestureHandler = {
         click: (x, y) => calls.push(['click', x, y]),
@@ -16,6 +17,11 @@ function setup() {
         preview: (s, x, y, dx, dy) => calls.push(['preview', s, x, y, dx, dy]),
         hover: (x, y) => calls.push(['hover', x, y]),
     };
+    return { calls, handler };
+}
+
+function setup() {
+    const { calls, handler } = recorder();
     const clock = new FakeClock();
     const g = new GestureTracker(handler, clock);
     const touch = (id: number, x: number, y: number) => ({ id, x, y, mouse: false });
@@ -170,4 +176,40 @@ test('keys: arrows pan by a tenth of the width, + and - zoom about the middle, P
         assert.deepEqual(calls, then, key);
     }
     assert.equal(setup().g.key('a', 206, 80), null);
+});
+
+test('on the page: event coordinates are taken relative to the panel, and only its own events are kept from the browser', () => {
+    const { calls, handler } = recorder();
+    const captured: number[] = [];
+    const panel = Object.assign(new EventTarget(), {
+        getBoundingClientRect: () => ({ left: 100, top: 50, width: 200, height: 100 }),
+        setPointerCapture: (id: number) => captured.push(id),
+        focus: () => {},
+    });
+    attachGestures(panel as unknown as HTMLElement, handler);
+    const send = (type: string, fields: object) => {
+        const e = Object.assign(new Event(type, { cancelable: true }), fields);
+        panel.dispatchEvent(e);
+        return e.defaultPrevented;
+    };
+    const pointer = (id: number, x: number, y: number, button = 0) =>
+        ({ pointerId: id, clientX: x, clientY: y, pointerType: 'mouse', button });
+
+    send('pointerdown', pointer(1, 110, 60, 2));
+    send('pointerdown', pointer(2, 110, 60));
+    send('pointermove', pointer(2, 130, 60));
+    send('pointerup', pointer(2, 140, 70));
+    // A cancelled drag does not pan.
+    send('pointerdown', pointer(3, 110, 60));
+    send('pointermove', pointer(3, 130, 60));
+    send('pointercancel', pointer(3, 130, 60));
+    assert.deepEqual(captured, [2, 3], 'the right button takes no pointer');
+    assert.deepEqual(calls, [['preview', 1, 0, 0, 20, 0], ['pan', 30, 10], ['preview', 1, 0, 0, 20, 0]]);
+
+    calls.length = 0;
+    assert.equal(send('wheel', { deltaY: -100, deltaMode: 0, clientX: 150, clientY: 90 }), true);
+    assert.equal(send('wheel', { deltaY: 0, deltaMode: 0, clientX: 150, clientY: 90 }), true, 'the page never scrolls');
+    assert.equal(send('keydown', { key: 'ArrowLeft' }), true);
+    assert.equal(send('keydown', { key: 'Tab' }), false, 'other keys go on to the page');
+    assert.deepEqual(calls, [['preview', 1.25, 50, 40, 0, 0], ['zoom', 1.25, 50, 40], ['pan', 20, 0]]);
 });
