@@ -31,13 +31,13 @@ const BLOCK_MS = 16;
  * replaced by a new one (which starts in about 60 ms): one row of a long
  * nmax can take far longer than a block should.
  */
-export const STALE_LIMIT_MS = 40;
+const STALE_LIMIT_MS = 40;
 /**
  * Steps one block may take at worst (every pixel to nmax): where a long nmax
  * meets the set, the estimate from the blocks before says nothing, and a
  * block of many rows would hold its worker for seconds after a change.
  */
-export const BLOCK_STEPS = 2e6;
+const BLOCK_STEPS = 2e6;
 const COARSE = 4;
 
 interface Phase { view: PictureView; next: number; arrived: number }
