@@ -27,6 +27,7 @@
 #include "qtkit/Fonts.h"
 #include "workbench/Keypad.h"
 #include "window/ListActions.h"
+#include "window/ListBarsAlike.h"
 #include "window/ListPairing.h"
 #include "window/SessionMenu.h"
 #include "window/Pictures.h"
@@ -188,6 +189,7 @@ void TForm2::CreateControls()
         new TListActions(list, *m_workbench);  // copy and save; extended selection
     }
     new TListPairing(*ListBox1, *ListBox2, lists, this);
+    KeepHorizontalBarsAlike(*ListBox1, *ListBox2);
     Panel3 = MakePanel(m_client, "Panel3", QString(), 400, 424, 521, 25);
     Panel3->setBackgroundRole(QPalette::Window);
     Panel3->setFont(DesignFont(11, true));
