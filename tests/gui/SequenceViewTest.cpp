@@ -88,11 +88,14 @@ private slots:
 
     void smallWindowKeepsTheViewOffThePlanes()
     {
-        // Hidden and shown again, at a size smaller than planes and view together need.
+        // Made smaller than planes and view together need, with the view shown
+        // and after it was hidden and shown again.
         auto* choice = window->findChild<QCheckBox*>(QStringLiteral("ShowSequence"));
-        choice->setChecked(false);
         window->resize(520, 420);
+        QCoreApplication::processEvents();
+        choice->setChecked(false);
         choice->setChecked(true);
+        window->resize(520, 420);
         QCoreApplication::processEvents();
         const QRect view = Folge().geometry();
         for (const char* plane : {"ZPlane", "CPlane"}) {
