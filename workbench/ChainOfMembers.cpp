@@ -1,8 +1,5 @@
 #include "workbench/ChainOfMembers.h"
 
-#include <bit>
-#include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "complex/Agreement.h"
@@ -13,21 +10,19 @@ namespace orbitula {
 
 namespace {
 
-bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
 // Whether a transfer from `member`, read back from its texts, gives `result`.
 bool Leads(TCQParser& parser, const TPoint& member, const TComplex& result)
 {
-    constexpr Ext kMax = std::numeric_limits<double>::max();
-    if (!(Abs(member.Re) <= kMax) || !(Abs(member.Im) <= kMax)) return false;
-    parser.Z = {static_cast<double>(member.Re), static_cast<double>(member.Im)};
+    const std::optional<TComplex> z = MemberReadBack(member);
+    if (!z) return false;
+    parser.Z = *z;
     TComplex r{};
     try {
         parser.Evaluate(r);
     } catch (...) {
         return false;
     }
-    return SameBits(r.Re, result.Re) && SameBits(r.Im, result.Im);
+    return SameDoubles(r, result);
 }
 
 }  // namespace
@@ -59,8 +54,7 @@ std::optional<TCycleChain> ChainOfMembers(const TSequenceStore& store, std::u16s
     for (std::size_t m = 1; m < store.Size(); ++m) {
         const std::size_t p = cycle ? cycle->Period : 0;
         const bool repeats = cycle && m > cycle->From + p && SameBits(points[m - 1], points[m - 1 - p]) &&
-                             SameBits(store.Result(m).Re, store.Result(m - p).Re) &&
-                             SameBits(store.Result(m).Im, store.Result(m - p).Im);
+                             SameDoubles(store.Result(m), store.Result(m - p));
         leads[m] = repeats ? leads[m - p] : Leads(parser, points[m - 1], store.Result(m));
         if (!leads[m]) from = m;
     }

@@ -32,16 +32,23 @@ std::uint64_t Hash(const TPoint& z)
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// Whether the input step, reading the member's texts, got z: the double each
-// part rounds to (a part beyond the double range never reads back).
+// Whether the input step, reading the member's texts, got z.
 bool ReadAs(const TPoint& member, const TComplex& z)
 {
-    constexpr Ext kMax = std::numeric_limits<double>::max();
-    if (!(Abs(member.Re) <= kMax) || !(Abs(member.Im) <= kMax)) return false;
-    return SameBits(static_cast<double>(member.Re), z.Re) && SameBits(static_cast<double>(member.Im), z.Im);
+    const std::optional<TComplex> read = MemberReadBack(member);
+    return read && SameDoubles(*read, z);
 }
 
 }  // namespace
+
+std::optional<TComplex> MemberReadBack(const TPoint& member)
+{
+    constexpr Ext kMax = std::numeric_limits<double>::max();
+    if (!(Abs(member.Re) <= kMax) || !(Abs(member.Im) <= kMax)) return std::nullopt;
+    return TComplex{static_cast<double>(member.Re), static_cast<double>(member.Im)};
+}
+
+bool SameDoubles(const TComplex& a, const TComplex& b) { return SameBits(a.Re, b.Re) && SameBits(a.Im, b.Im); }
 
 void TCycleWatch::StartChain(const TSequenceStore& store, std::size_t first)
 {
@@ -65,8 +72,7 @@ void TCycleWatch::Appended(const TSequenceStore& store, const TStep& step)
         return;
     }
     const bool fromPrevious = n >= 1 && ReadAs(points[n - 1], step.Z);
-    const bool sameRule = step.Formula == m_formula && step.Separator == m_separator && SameBits(step.C.Re, m_c.Re) &&
-                          SameBits(step.C.Im, m_c.Im);
+    const bool sameRule = step.Formula == m_formula && step.Separator == m_separator && SameDoubles(step.C, m_c);
     if (!Current(store) || !fromPrevious || !sameRule) {
         if (!sameRule) {
             m_formula = step.Formula;

@@ -35,6 +35,13 @@ struct TStep {
     char16_t Separator = u',';
 };
 
+/// The z that a transfer's input step reads from a member's texts; none where
+/// a part lies beyond the double range (such a text never reads back).
+std::optional<TComplex> MemberReadBack(const TPoint& member);
+
+/// Both parts the same doubles, to the bit.
+bool SameDoubles(const TComplex& a, const TComplex& b);
+
 /// Where the search of a watched list started, and the rule of its last
 /// transfer: what a session needs so that an opened list goes on being
 /// watched exactly as it was.
