@@ -24,9 +24,11 @@ QRgb OutcomeColour(TOutcome outcome, TColouring colouring, TPalette palette, int
 QRgb PixelColour(TOutcome outcome, int period, TColouring colouring, TPalette palette, int nmax, bool smooth,
                  double lastModulus)
 {
-    if (colouring == TColouring::Periods && outcome.IsInside() && period > 0) return 0xFF000000 | PeriodRgb(period);
-    // Outside the periods' colouring takes light greys, so that their colours stand out.
-    return OutcomeColour(outcome, colouring, palette, nmax, smooth, lastModulus);
+    TColourScheme scheme;
+    scheme.Palette = colouring == TColouring::BlackWhite ? TPalette::BlackWhite : palette;
+    scheme.Smooth = smooth;
+    scheme.Periods = colouring == TColouring::Periods;
+    return 0xFF000000 | PixelRgb(scheme, outcome, period, lastModulus, nmax);
 }
 
 QRgb MemberColour(std::size_t n, std::size_t count)

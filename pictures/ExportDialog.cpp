@@ -1,6 +1,8 @@
 #include "pictures/ExportDialog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include "escape/Palettes.h"
 #include "escape/PixelGrid.h"
 #include "escape/ViewText.h"
+#include "pictures/ExportTimeLeft.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
 
@@ -31,6 +34,10 @@ namespace orbitula {
 namespace {
 
 constexpr long long kMaxPixels = 100'000'000;
+constexpr int kPeriodsChoice = 4;  // after the palettes, in AllPalettes' order
+// Dots of the legend's digit font kept free at its ends: side by side, the
+// left plane's nmax and the right plane's 1 stay apart.
+constexpr int kLegendInset = 3;
 
 QString Duration(double seconds)
 {
@@ -71,15 +78,21 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     m_nmax->setGroupSeparatorShown(false);
     m_palette = new QComboBox(this);
     m_palette->setObjectName(QStringLiteral("ExportPalette"));
-    m_palette->addItem(QStringLiteral("Klassisch (wie im Fenster)"));
+    m_palette->addItem(QStringLiteral("Klassisch"));
     m_palette->addItem(QStringLiteral("Farbsehschw\u00E4che-sicher (Blau bis Gelb)"));
     m_palette->addItem(QStringLiteral("Graustufen (zum Drucken)"));
     m_palette->addItem(QStringLiteral("Schwarz/wei\u00DF"));
+    m_palette->addItem(QStringLiteral("Perioden (innere Punkte nach der Periode ihres Zyklus)"));
     m_smooth = new QCheckBox(QStringLiteral("stufenlos"), this);
     m_smooth->setObjectName(QStringLiteral("ExportSmooth"));
     m_legend = new QCheckBox(QStringLiteral("Legende unter dem Bild"), this);
     m_legend->setObjectName(QStringLiteral("ExportLegend"));
-    m_legend->setToolTip(QStringLiteral("Die Farben der Schritte 1 bis nmax mit ihren Zahlen, unter jeder Ebene"));
+    m_legend->setToolTip(QStringLiteral("Die Farben der Schritte 1 bis nmax mit ihren Zahlen, unter jeder Ebene "
+                                        "(bei den Perioden deren Farben)"));
+    m_keepAspect = new QCheckBox(QStringLiteral("Seitenverh\u00E4ltnis der Ansicht"), this);
+    m_keepAspect->setObjectName(QStringLiteral("ExportKeepAspect"));
+    m_keepAspect->setToolTip(QStringLiteral("Die H\u00F6he folgt der Breite und die Breite der H\u00F6he, wie die Ansicht im Fenster"));
+    m_keepAspect->setChecked(true);
     m_pixels = new QLabel(this);
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 1000);
@@ -99,6 +112,7 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Bild:"), m_plane);
     form->addRow(QStringLiteral("Gr\u00F6\u00DFe je Ebene (Bildpunkte):"), size);
+    form->addRow(QString(), m_keepAspect);
     form->addRow(QString(), m_pixels);
     form->addRow(QStringLiteral("nmax:"), m_nmax);
     form->addRow(QStringLiteral("Farben:"), m_palette);
@@ -121,9 +135,27 @@ TExportDialog::TExportDialog(std::function<TExportSource(TPlane)> sourceOf, QWid
     connect(m_poll, &QTimer::timeout, this, [this] { Poll(); });
     connect(m_start, &QPushButton::clicked, this, [this] { Start(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    connect(m_columns, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
-    connect(m_rows, &QSpinBox::valueChanged, this, [this] { UpdatePixels(); });
-    connect(m_plane, &QComboBox::currentIndexChanged, this, [this] { UpdatePixels(); });
+    connect(m_columns, &QSpinBox::valueChanged, this, [this] {
+        FollowAspect(true);
+        UpdatePixels();
+    });
+    connect(m_rows, &QSpinBox::valueChanged, this, [this] {
+        FollowAspect(false);
+        UpdatePixels();
+    });
+    connect(m_keepAspect, &QCheckBox::toggled, this, [this] {
+        FollowAspect(true);
+        UpdatePixels();
+    });
+    connect(m_plane, &QComboBox::currentIndexChanged, this, [this] {
+        const TExportSource source = m_sourceOf(ChosenPlanes().front());
+        if (source.View.Columns() > 0) m_aspect = static_cast<double>(source.View.Rows()) / source.View.Columns();
+        FollowAspect(true);
+        UpdatePixels();
+    });
+    // The smooth colouring has no fractions to show for the periods.
+    connect(m_palette, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_smooth->setEnabled(index != kPeriodsChoice); });
     UpdatePixels();
 }
 
@@ -131,6 +163,30 @@ TExportDialog::~TExportDialog()
 {
     if (m_job) m_job->Cancel = true;
     if (m_worker.joinable()) m_worker.join();
+}
+
+void TExportDialog::FollowAspect(bool widthChanged)
+{
+    if (m_following || !m_keepAspect->isChecked() || m_aspect <= 0) return;
+    m_following = true;
+    if (widthChanged) {
+        m_rows->setValue(std::clamp(static_cast<int>(std::lround(m_columns->value() * m_aspect)), 1, MaxGridSide));
+    } else {
+        m_columns->setValue(std::clamp(static_cast<int>(std::lround(m_rows->value() / m_aspect)), 1, MaxGridSide));
+    }
+    m_following = false;
+}
+
+void TExportDialog::TakeWindowColours()
+{
+    const TColourScheme colours = m_sourceOf(ChosenPlanes().front()).Colours;
+    if (colours.Periods) {
+        m_palette->setCurrentIndex(kPeriodsChoice);
+    } else {
+        const auto* at = std::find(std::begin(AllPalettes), std::end(AllPalettes), colours.Palette);
+        m_palette->setCurrentIndex(static_cast<int>(at - std::begin(AllPalettes)) % kPeriodsChoice);
+    }
+    m_smooth->setChecked(colours.Smooth);
 }
 
 std::vector<TPlane> TExportDialog::ChosenPlanes() const
@@ -176,7 +232,10 @@ bool TExportDialog::StartTo(const QString& path)
     const int rows = m_rows->value();
     if (static_cast<long long>(columns) * rows * static_cast<long long>(chosen.size()) > kMaxPixels) return false;
 
+    const bool periods = m_palette->currentIndex() == kPeriodsChoice;
     std::vector<std::unique_ptr<TEscapeIteration>> iterations;
+    std::vector<std::unique_ptr<TPeriodIteration>> periodIterations;
+    std::vector<TCostSample> samples;
     std::vector<cli::TExportPlane> planes;
     for (const TPlane plane : chosen) {
         const TExportSource source = m_sourceOf(plane);
@@ -188,8 +247,11 @@ bool TExportDialog::StartTo(const QString& path)
         (plane == TPlane::C ? request.StartIm : request.CIm) = source.Source.Im;
         const Ext width = source.View.Pixel() * source.View.Columns();
         try {
-            request.Grid = TPlaneView(source.View.Centre(), width / columns, columns, rows).Grid();
+            const TPlaneView view(source.View.Centre(), width / columns, columns, rows);
+            samples.push_back({request, view});
+            request.Grid = view.Grid();
             iterations.push_back(std::make_unique<TEscapeIteration>(request));
+            if (periods) periodIterations.push_back(std::make_unique<TPeriodIteration>(request));
         } catch (const std::exception&) {
             ShowFailure(QStringLiteral("Diese Ansicht l\u00E4sst sich in dieser Gr\u00F6\u00DFe nicht rechnen: Die Bildpunkte "
                                        "bekommen keine verschiedenen Zahlen, oder ein Zahlenfeld enth\u00E4lt keine Zahl."));
@@ -198,6 +260,8 @@ bool TExportDialog::StartTo(const QString& path)
 
         cli::TExportPlane& part = planes.emplace_back();
         part.Iteration = iterations.back().get();
+        part.Periods = periods ? periodIterations.back().get() : nullptr;
+        part.LegendInset = kLegendInset;
         TViewDescription& view = part.View;
         view.Formula = request.Formula;
         view.Plane = plane;
@@ -211,11 +275,13 @@ bool TExportDialog::StartTo(const QString& path)
         view.Columns = columns;
         view.Rows = rows;
         view.Nmax = request.Nmax;
-        view.Colours.Palette = AllPalettes[m_palette->currentIndex()];
-        view.Colours.Smooth = m_smooth->isChecked();
+        view.Colours.Palette = periods ? TPalette::Grey : AllPalettes[m_palette->currentIndex()];
+        view.Colours.Smooth = !periods && m_smooth->isChecked();
+        view.Colours.Periods = periods;
         view.Legend = m_legend->isChecked();
     }
     m_iterations = std::move(iterations);
+    m_periodIterations = std::move(periodIterations);
 
     m_path = path;
     m_totalRows = rows;
@@ -223,9 +289,13 @@ bool TExportDialog::StartTo(const QString& path)
     m_failure.reset();
     m_job = std::make_unique<cli::TExportProgress>();
     m_workerDone = false;
+    m_sampled = false;
+    m_timeLeft.reset();
     m_began = std::chrono::steady_clock::now();
     const std::string target = path.toStdString();
-    m_worker = std::thread([this, planes = std::move(planes), target] {
+    m_worker = std::thread([this, planes = std::move(planes), samples = std::move(samples), target] {
+        m_costs = SampleRowCosts(samples, m_job->Cancel);
+        m_sampled = true;
         try {
             m_written = cli::ExportPng(planes, target, *m_job);
         } catch (const cli::FileError& e) {
@@ -249,11 +319,13 @@ void TExportDialog::Poll()
         Finish();
         return;
     }
+    if (!m_sampled) return;
+    if (!m_timeLeft) m_timeLeft = std::make_unique<TExportTimeLeft>(std::move(m_costs), m_totalRows);
     const int done = m_job->RowsDone.load();
-    m_progress->setValue(static_cast<int>(1000LL * done / std::max(1, m_totalRows)));
-    if (done > 0) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
-        m_left->setText(QStringLiteral("noch etwa %1").arg(Duration(elapsed * (m_totalRows - done) / done)));
+    m_progress->setValue(static_cast<int>(std::lround(1000 * m_timeLeft->Done(done))));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_began).count();
+    if (const std::optional<double> left = m_timeLeft->Left(done, elapsed)) {
+        m_left->setText(QStringLiteral("noch etwa %1").arg(Duration(*left)));
     }
 }
 
@@ -284,15 +356,13 @@ void TExportDialog::Finish()
 
 void TExportDialog::showEvent(QShowEvent* event)
 {
-    // The plane's nmax and, at the chosen width, its panel's aspect.
+    // The plane's nmax and colours and, at the chosen width, its panel's aspect.
     if (!Running()) {
         const TExportSource source = m_sourceOf(ChosenPlanes().front());
         m_nmax->setValue(source.Source.Nmax);
-        if (source.View.Columns() > 0) {
-            m_rows->setValue(std::clamp(static_cast<int>(static_cast<long long>(m_columns->value()) *
-                                                         source.View.Rows() / source.View.Columns()),
-                                        1, MaxGridSide));
-        }
+        TakeWindowColours();
+        if (source.View.Columns() > 0) m_aspect = static_cast<double>(source.View.Rows()) / source.View.Columns();
+        FollowAspect(true);
     }
     QDialog::showEvent(event);
 }

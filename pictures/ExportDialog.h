@@ -3,7 +3,8 @@
 // million pixels), computed in the background strip by strip, with its
 // progress, the time left and "Abbrechen", the legend under it on request.
 // The view's centre and real width stay; the height follows the chosen size
-// with square pixels.
+// with square pixels, and the size keeps the view's aspect unless the user
+// lets go of it. The colours start as the window shows them.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,8 @@
 #include <QDialog>
 
 #include "escape/EscapeTime.h"
+#include "escape/Palettes.h"
+#include "escape/Period.h"
 #include "pictures/PlanePanel.h"
 
 class QCheckBox;
@@ -34,10 +37,13 @@ namespace cli {
 struct TExportProgress;
 }
 
-/// What a panel shows: its source and its view.
+class TExportTimeLeft;
+
+/// What a panel shows: its source, its view and its colours.
 struct TExportSource {
     TPanelSource Source;
     TPlaneView View;
+    TColourScheme Colours;  // the palette, or black/white, or the periods
 };
 
 class TExportDialog : public QDialog {
@@ -60,6 +66,9 @@ private:
     void Poll();
     void Finish();
     void UpdatePixels();
+    /// The other side of the size after one changed, where the aspect is kept.
+    void FollowAspect(bool widthChanged);
+    void TakeWindowColours();
     void ShowFailure(const QString& text);
     /// The planes the choice exports, left to right.
     std::vector<TPlane> ChosenPlanes() const;
@@ -68,6 +77,9 @@ private:
     QComboBox* m_plane = nullptr;
     QSpinBox* m_columns = nullptr;
     QSpinBox* m_rows = nullptr;
+    QCheckBox* m_keepAspect = nullptr;
+    double m_aspect = 0;  // the view's rows per column; 0: not known yet
+    bool m_following = false;
     QSpinBox* m_nmax = nullptr;
     QComboBox* m_palette = nullptr;
     QCheckBox* m_smooth = nullptr;
@@ -80,6 +92,10 @@ private:
     QTimer* m_poll = nullptr;
 
     std::vector<std::unique_ptr<TEscapeIteration>> m_iterations;
+    std::vector<std::unique_ptr<TPeriodIteration>> m_periodIterations;
+    std::unique_ptr<TExportTimeLeft> m_timeLeft;
+    std::vector<double> m_costs;  // the worker's, until m_sampled
+    std::atomic<bool> m_sampled{false};
     std::unique_ptr<cli::TExportProgress> m_job;
     std::thread m_worker;
     std::atomic<bool> m_workerDone{false};

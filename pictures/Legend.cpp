@@ -7,12 +7,29 @@
 
 namespace orbitula {
 
+namespace {
+
+QString ToolTipOf(TColouring colouring)
+{
+    switch (colouring) {
+    case TColouring::Periods:
+        return QStringLiteral("Farbe je Periode des Zyklus, dem die Folge zustrebt; schwarz: bis nmax keine erkannt; "
+                              "grau: Betrag irgendwann gr\u00F6\u00DFer als 2");
+    case TColouring::BlackWhite:
+        return QStringLiteral("schwarz: bis nmax h\u00F6chstens 2; wei\u00DF: Betrag irgendwann gr\u00F6\u00DFer als 2");
+    case TColouring::Steps: break;
+    }
+    return QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
+                          "schwarz: bis nmax h\u00F6chstens 2");
+}
+
+}  // namespace
+
 TLegend::TLegend(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Legend"));
     setMinimumHeight(34);
-    setToolTip(QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
-                              "schwarz: bis nmax h\u00F6chstens 2"));
+    setToolTip(ToolTipOf(m_colouring));
 }
 
 void TLegend::Set(TPalette palette, int nmax, bool smooth)
@@ -23,18 +40,15 @@ void TLegend::Set(TPalette palette, int nmax, bool smooth)
     update();
 }
 
-void TLegend::ShowPeriods(bool on)
+void TLegend::SetColouring(TColouring colouring)
 {
-    if (on == m_periods) return;
-    m_periods = on;
-    setToolTip(on ? QStringLiteral("Farbe je Periode des Zyklus, dem die Folge zustrebt; schwarz: bis nmax keine erkannt; "
-                                   "grau: Betrag irgendwann gr\u00F6\u00DFer als 2")
-                  : QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
-                                   "schwarz: bis nmax h\u00F6chstens 2"));
+    if (colouring == m_colouring) return;
+    m_colouring = colouring;
+    setToolTip(ToolTipOf(colouring));
     update();
 }
 
-void TLegend::PaintPeriods(QPainter& painter)
+void TLegend::PaintSwatches(QPainter& painter, const QString& title, const std::vector<std::pair<QRgb, QString>>& swatches)
 {
     // Under a narrow plane the swatches wrap to a second line.
     const QFontMetrics metrics(font());
@@ -43,10 +57,11 @@ void TLegend::PaintPeriods(QPainter& painter)
     int top = 2;
     const auto baseline = [&] { return top + side - (side - metrics.ascent()) / 2 - 1; };
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString title = QStringLiteral("Periode");
-    painter.drawText(x, baseline(), title);
-    x += metrics.horizontalAdvance(title) + 8;
-    auto swatch = [&](QRgb colour, const QString& label) {
+    if (!title.isEmpty()) {
+        painter.drawText(x, baseline(), title);
+        x += metrics.horizontalAdvance(title) + 8;
+    }
+    for (const auto& [colour, label] : swatches) {
         const int needed = side + 3 + metrics.horizontalAdvance(label);
         if (x + needed > width() - 2 && x > 4) {
             x = 4;
@@ -56,19 +71,28 @@ void TLegend::PaintPeriods(QPainter& painter)
         painter.drawRect(x, top, side - 1, side - 1);
         painter.drawText(x + side + 3, baseline(), label);
         x += needed + 10;
-    };
-    for (int period = 1; period <= DistinctPeriodColours; ++period) {
-        const QString label = period == DistinctPeriodColours ? QStringLiteral("%1, ...").arg(period) : QString::number(period);
-        swatch(0xFF000000 | PeriodRgb(period), label);
     }
-    swatch(0xFF000000, QStringLiteral("keine erkannt"));
 }
 
 void TLegend::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_periods) {
-        PaintPeriods(painter);
+    if (m_colouring == TColouring::Periods) {
+        std::vector<std::pair<QRgb, QString>> swatches;
+        for (int period = 1; period <= DistinctPeriodColours; ++period) {
+            const QString label = period == DistinctPeriodColours ? QStringLiteral("%1, ...").arg(period) : QString::number(period);
+            swatches.emplace_back(0xFF000000 | PeriodRgb(period), label);
+        }
+        swatches.emplace_back(0xFF000000, QStringLiteral("keine erkannt"));
+        PaintSwatches(painter, QStringLiteral("Periode"), swatches);
+        return;
+    }
+    if (m_colouring == TColouring::BlackWhite) {
+        const TOutcome escaped = TOutcome::Escaped(1);
+        PaintSwatches(painter, QString(),
+                      {{OutcomeColour(TOutcome::Inside(), TColouring::BlackWhite),
+                        QStringLiteral("Betrag bis nmax=%1 h\u00F6chstens 2").arg(m_nmax)},
+                       {OutcomeColour(escaped, TColouring::BlackWhite), QStringLiteral("Betrag irgendwann > 2")}});
         return;
     }
     const int left = 4;

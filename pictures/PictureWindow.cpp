@@ -232,7 +232,7 @@ void TPictureWindow::CreateControls()
                                                                  : TColouring::Steps;
         m_z->SetColouring(colouring);
         m_c->SetColouring(colouring);
-        for (TLegend* legend : {m_zLegend, m_cLegend}) legend->ShowPeriods(colouring == TColouring::Periods);
+        for (TLegend* legend : {m_zLegend, m_cLegend}) legend->SetColouring(colouring);
     };
     connect(m_blackWhite, &QCheckBox::toggled, this, [this, colour](bool on) {
         if (on) m_periods->setChecked(false);
@@ -252,7 +252,11 @@ void TPictureWindow::CreateControls()
             m_exportDialog = new TExportDialog(
                 [this](TPlane plane) {
                     const TPlanePanel& panel = plane == TPlane::C ? *m_c : *m_z;
-                    return TExportSource{panel.Source(), panel.View()};
+                    TColourScheme shown;
+                    shown.Palette = m_blackWhite->isChecked() ? TPalette::BlackWhite : AllPalettes[m_palette->currentIndex()];
+                    shown.Smooth = m_smooth->isChecked();
+                    shown.Periods = m_periods->isChecked();
+                    return TExportSource{panel.Source(), panel.View(), shown};
                 },
                 this);
         }

@@ -35,6 +35,17 @@ void HaloText(QPainter& painter, QPointF at, const QString& text)
     painter.drawText(at, text);
 }
 
+// Axis numbers on a dark plate: the thin halo is lost on the light parts of a picture.
+void PlateText(QPainter& painter, QPointF at, const QString& text)
+{
+    const QFontMetricsF metrics(painter.font());
+    painter.fillRect(QRectF(at.x() - 2, at.y() - metrics.ascent() - 1, metrics.horizontalAdvance(text) + 4,
+                            metrics.ascent() + metrics.descent() + 2),
+                     QColor(0, 0, 0, 160));
+    painter.setPen(Qt::white);
+    painter.drawText(at, text);
+}
+
 struct TTickStep {
     int Mantissa;
     int Exponent;
@@ -106,9 +117,12 @@ void PaintAxes(QPainter& painter, const TPlaneView& view)
         painter.setPen(QColor::fromRgba(kAxis));
         painter.drawLine(QPointF(x, axisY - 3), QPointF(x, axisY + 3));
         if (k == 0) continue;
+        // Each number stands on the far side of its tick from 0, off the
+        // circle |z| = 2 where that crosses the axis.
         const QString text = TickText(k, step.Mantissa, step.Exponent);
-        const double tx = std::clamp(x - metrics.horizontalAdvance(text) / 2.0, 1.0, width - metrics.horizontalAdvance(text) - 1.0);
-        HaloText(painter, QPointF(tx, labelsBelow ? axisY + 4 + metrics.ascent() : axisY - 5), text);
+        const double w = metrics.horizontalAdvance(text);
+        const double tx = std::clamp(k > 0 ? x + 3 : x - 3 - w, 2.0, width - w - 2.0);
+        PlateText(painter, QPointF(tx, labelsBelow ? axisY + 5 + metrics.ascent() : axisY - 6), text);
     }
     const bool labelsRight = axisX < width - 60;
     for (auto k = static_cast<std::int64_t>(std::ceil(bottom / step.Value)); k * step.Value <= top; ++k) {
@@ -117,8 +131,8 @@ void PaintAxes(QPainter& painter, const TPlaneView& view)
         painter.drawLine(QPointF(axisX - 3, y), QPointF(axisX + 3, y));
         if (k == 0) continue;
         const QString text = TickText(k, step.Mantissa, step.Exponent) + u'i';
-        const double ty = std::clamp(y + metrics.ascent() / 2.0 - 1, metrics.ascent() + 1.0, height - 2.0);
-        HaloText(painter, QPointF(labelsRight ? axisX + 5 : axisX - 5 - metrics.horizontalAdvance(text), ty), text);
+        const double ty = std::clamp(k > 0 ? y - 4.0 : y + 4.0 + metrics.ascent(), metrics.ascent() + 2.0, height - 3.0);
+        PlateText(painter, QPointF(labelsRight ? axisX + 6 : axisX - 6 - metrics.horizontalAdvance(text), ty), text);
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 // The picture window's colours on Qt's offscreen platform: the palette and
 // the smooth colouring chosen in the window recolour the panels pixel for
-// pixel, and the legend under each plane shows on request, both or each alone.
+// pixel, and the legend under each plane shows on request, both or each
+// alone, in the colours the pictures show; the axes' numbers stay readable.
 #include <memory>
 #include <vector>
 
@@ -9,17 +10,32 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QPainter>
 #include <QTest>
 
 #include "pictures/EscapeColours.h"
 #include "pictures/Legend.h"
 #include "pictures/PictureWindow.h"
+#include "pictures/PlaneOverlay.h"
 #include "pictures/PlanePanel.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
 #include "window/Form2.h"
 
 using namespace orbitula;
+
+// Pixels in colour (not grey): the legend shows a palette.
+int Coloured(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 40;
+        }
+    }
+    return count;
+}
 
 class PictureColoursTest : public QObject {
     Q_OBJECT
@@ -105,6 +121,39 @@ private slots:
         QVERIFY(legend->isChecked());
         cOnly->trigger();
         QVERIFY(!cLegend->isVisible() && !legend->isChecked());
+
+        // Each colouring's key: black and white show no colour, the steps and the periods do.
+        legend->setChecked(true);
+        auto* blackWhite = window->findChild<QCheckBox*>(QStringLiteral("BlackWhite"));
+        auto* periods = window->findChild<QCheckBox*>(QStringLiteral("Periods"));
+        QVERIFY(Coloured(zLegend->grab().toImage()) > 100);
+        blackWhite->setChecked(true);
+        QCOMPARE(zLegend->Colouring(), TColouring::BlackWhite);
+        QCOMPARE(Coloured(zLegend->grab().toImage()), 0);
+        QCOMPARE(Coloured(cLegend->grab().toImage()), 0);
+        periods->setChecked(true);
+        QCOMPARE(cLegend->Colouring(), TColouring::Periods);
+        QVERIFY(Coloured(cLegend->grab().toImage()) > 100);
+    }
+
+    // The axes' numbers stand on a dark plate, readable on a white picture,
+    // each on the far side of its tick from 0, so that "2i" and "2" stay off
+    // the circle |z| = 2 where it crosses the axes.
+    void axisNumbersOnPlatesOffTheCircle()
+    {
+        const TPlaneView view(TPoint{0, 0}, 0.01L, 500, 500);  // ticks at 1 and 2
+        QImage image(500, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintAxes(painter, view);
+        }
+        const int axisX = static_cast<int>(view.X(0)), axisY = static_cast<int>(view.Y(0));
+        const int twoI = static_cast<int>(view.Y(2)), two = static_cast<int>(view.X(2));
+        QVERIFY2(qRed(image.pixel(axisX + 5, twoI - 6)) < 128, "the plate of 2i, above its tick");
+        for (int x = axisX + 8; x < axisX + 24; ++x) QCOMPARE(image.pixel(x, twoI + 1), QColor(Qt::white).rgb());
+        QVERIFY2(qRed(image.pixel(two + 4, axisY + 8)) < 128, "the plate of 2, right of its tick");
+        for (int y = axisY + 5; y < axisY + 18; ++y) QCOMPARE(image.pixel(two - 1, y), QColor(Qt::white).rgb());
     }
 };
 
