@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -729,6 +730,51 @@ private slots:
         QCOMPARE(Z().ShownMembers(), std::size_t{6});
         Transfers(1);
         QCOMPARE(Z().ShownMembers(), std::size_t{7});
+    }
+
+    // Schritt plays at the chosen tempo, slowly at first; "," and "." step a
+    // member back and on anywhere but in a field, the arrows on the slider,
+    // and a panel keeps its arrows for panning.
+    void replayTempoAndSingleSteps()
+    {
+        Transfers(8);
+        TOrbitReplay& replay = window->Replay();
+        auto* tempo = window->findChild<QComboBox*>(QStringLiteral("ReplayTempo"));
+        QVERIFY(tempo);
+        QCOMPARE(replay.Tempo(), TOrbitReplay::DefaultTempo);
+        replay.Play();
+        QCOMPARE(replay.Interval(), 1000 / TOrbitReplay::DefaultTempo);
+        tempo->setCurrentIndex(tempo->findData(25));
+        QVERIFY(replay.Playing());
+        QCOMPARE(replay.Interval(), 40);
+
+        QTest::keyClick(&Z(), Qt::Key_Period);
+        QVERIFY(!replay.Playing());
+        QCOMPARE(replay.Step(), std::int64_t{1});
+        QTest::keyClick(&Z(), Qt::Key_Period);
+        QTest::keyClick(&Z(), Qt::Key_Comma);
+        QCOMPARE(replay.Step(), std::int64_t{1});
+        QCOMPARE(CurrentRow(List("ListBox1")), 1);
+
+        auto* nmax = window->findChild<QSpinBox*>(QStringLiteral("Nmax"));
+        nmax->setFocus();
+        QTest::keyClick(nmax, Qt::Key_Period);
+        QCOMPARE(replay.Step(), std::int64_t{1});
+
+        auto* slider = window->findChild<QWidget*>(QStringLiteral("ReplayStep"));
+        slider->setFocus();
+        replay.Play();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QVERIFY(!replay.Playing());
+        const std::int64_t stood = replay.Step();
+        QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(replay.Step(), stood - 1);
+
+        Z().setFocus();
+        const TPlaneView before = Z().View();
+        QTest::keyClick(&Z(), Qt::Key_Left);
+        QCOMPARE(replay.Step(), stood - 1);
+        QVERIFY(!(Z().View() == before));
     }
 };
 
