@@ -122,6 +122,7 @@ struct TSessionView {
     bool SuppressReset;
     TComplex LastResult;
     const TOrbitStart& OrbitStart;
+    bool CycleChainKnown;  // false for a read older file: it is worked out when opened, so none is written
     std::optional<TCycleChain> CycleChain;
     const TPictureState* Pictures;
 };
@@ -152,8 +153,8 @@ TOrdered Header(const TSessionView& wb)
         {"FSuppressReset", wb.SuppressReset},
         {"FLastResult", {{"re", DoubleHex(wb.LastResult.Re)}, {"im", DoubleHex(wb.LastResult.Im)},
                          {"text", ToUtf8(FormatReal(wb.LastResult.Re) + u" + i* " + FormatReal(wb.LastResult.Im))}}},
-        {"OrbitStart", {ToUtf8(wb.OrbitStart.Re), ToUtf8(wb.OrbitStart.Im)}},
-        {"CycleWatch", CycleChainJson(wb.CycleChain)}};
+        {"OrbitStart", {ToUtf8(wb.OrbitStart.Re), ToUtf8(wb.OrbitStart.Im)}}};
+    if (wb.CycleChainKnown) root["workbench"]["CycleWatch"] = CycleChainJson(wb.CycleChain);
     if (wb.Pictures) root["pictures"] = PictureJson(*wb.Pictures);
     return root;
 }
@@ -865,13 +866,13 @@ void WriteView(std::ostream& out, const TSessionView& wb, const TSessionProgress
 
 TSessionView ViewOf(const TWorkbench& wb, const TPictureState* pictures)
 {
-    return {wb.View(), wb.SuppressReset(), wb.LastResult(), wb.OrbitStart(), wb.CycleChain(), pictures};
+    return {wb.View(), wb.SuppressReset(), wb.LastResult(), wb.OrbitStart(), true, wb.CycleChain(), pictures};
 }
 
 TSessionView ViewOf(const TSession& session)
 {
     const TSessionState& s = session.State;
-    return {s.View, s.SuppressReset, s.LastResult, s.OrbitStart, s.CycleChain,
+    return {s.View, s.SuppressReset, s.LastResult, s.OrbitStart, s.CycleChainKnown, s.CycleChain,
             session.Pictures ? &*session.Pictures : nullptr};
 }
 

@@ -160,9 +160,18 @@ TEST(SessionCycles, OlderFilesWorkTheSearchOutFromTheMembers)
         TBench original;
         row.run(original);
         EXPECT_EQ(CycleOf(original.wb), row.uninterrupted);
+        const std::string older = WithoutTheRecord(Saved(original.wb));
         TBench opened;
-        opened.Opens(WithoutTheRecord(Saved(original.wb)));
+        opened.Opens(older);
         EXPECT_EQ(CycleOf(opened.wb), row.opened);
+        // Read and written again without a workbench (a copy of the file), it
+        // claims no record it never had: opened, it is worked out alike.
+        std::ostringstream copy;
+        WriteSession(copy, ReadSession(older));
+        EXPECT_FALSE(nlohmann::json::parse(copy.str())["workbench"].contains("CycleWatch"));
+        TBench fromCopy;
+        fromCopy.Opens(copy.str());
+        EXPECT_EQ(CycleOf(fromCopy.wb), row.opened);
         opened.Steps(5);
         EXPECT_EQ(CycleOf(opened.wb), row.later);
     }
