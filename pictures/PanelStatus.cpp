@@ -12,7 +12,8 @@ QString OutcomeText(TOutcome outcome, int nmax, int period, int firstAbove)
     const bool cameBack = firstAbove >= 0 && (outcome.IsInside() || firstAbove < outcome.Step());
     const QString back = cameBack ? QStringLiteral(" (bei n=%1 schon \u00FCber 2, danach wieder \u2264 2)").arg(firstAbove)
                                   : QString();
-    if (outcome.IsInside() && period > 0) return QStringLiteral("schwarz: Periode %1").arg(period) + back;
+    // A point of a known period has its period's colour, not black.
+    if (outcome.IsInside() && period > 0) return QStringLiteral("Periode %1").arg(period) + back;
     if (outcome.IsInside() && cameBack) return QStringLiteral("schwarz: Betrag \u2264 2 bei nmax=%1").arg(nmax) + back;
     if (outcome.IsInside()) return QStringLiteral("schwarz: Betrag \u2264 2 bis nmax=%1").arg(nmax);
     if (outcome.IsFailed()) return QStringLiteral("Fehler bei n=%1").arg(outcome.Step()) + back;

@@ -442,7 +442,8 @@ private slots:
             QCOMPARE(C().Escape().Image().pixel(at), 0xFF000000 | PeriodRgb(bulb.period));
             QMouseEvent move(QEvent::MouseMove, at, C().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&C(), &move);
-            QVERIFY2(status->text().endsWith(QStringLiteral("schwarz: Periode %1").arg(bulb.period)), qPrintable(status->text()));
+            // The pixel is in its period's colour: the status does not call it black.
+            QVERIFY2(status->text().endsWith(QStringLiteral("\u00B7   Periode %1").arg(bulb.period)), qPrintable(status->text()));
         }
         // Outside stays light grey; back to the steps without a new picture.
         const QPoint outside = PixelOf(C().View(), 0.6L, 0.3L);
