@@ -154,6 +154,11 @@ void TPathWindow::ShowPath(const QString& heading, TComputationPath path)
 {
     m_heading->setText(heading);
     m_model->SetPath(std::move(path));
+    // Most rows have no note; the others are found once, not at every resize.
+    m_noted.clear();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!m_model->index(row, kNoteColumn).data().toString().isEmpty()) m_noted.push_back(row);
+    }
     m_natural.clear();
     for (int column = 0; column < PathColumnCount; ++column) {
         m_table->resizeColumnToContents(column);
@@ -211,12 +216,10 @@ void TPathWindow::FitRows()
     option.initFrom(m_table->viewport());
     option.font = m_table->font();
     option.rect = QRect(0, 0, width, line);
-    // Most rows have no note: only those with one are measured.
-    for (int row = 0; row < m_model->rowCount(); ++row) {
+    for (const int row : m_noted) {
         const QModelIndex index = m_model->index(row, kNoteColumn);
-        const QString note = index.data().toString();
         int height = line;
-        if (!note.isEmpty() && m_table->fontMetrics().horizontalAdvance(note) + 8 > width) {
+        if (m_table->fontMetrics().horizontalAdvance(index.data().toString()) + 8 > width) {
             height = std::max(line, delegate->sizeHint(option, index).height() + 4);
         }
         if (m_table->rowHeight(row) != height) m_table->setRowHeight(row, height);

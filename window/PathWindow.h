@@ -68,6 +68,7 @@ private:
     QAction* m_copyAll;
     QMenu* m_menu;
     std::vector<int> m_natural;  // each column's width for its texts
+    std::vector<int> m_noted;    // the rows with a note
     QRect m_keep;
     bool m_placed = false;
 };
