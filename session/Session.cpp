@@ -54,6 +54,13 @@ std::string ColourText(TColor colour)
     return s;
 }
 
+// A cancel asked for while the last part ran still counts: once more
+// before the result is handed over (or a written file takes the target's place).
+void Stop(const TSessionProgress& progress, std::uint64_t total)
+{
+    if (progress && !progress(total, total)) throw TSessionCancelled();
+}
+
 // ---- writing --------------------------------------------------------------------
 
 // Entries are the program's own texts; the escape is for safety only.
@@ -983,7 +990,9 @@ TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
 TSession ReadSession(std::string_view text, const TSessionProgress& progress)
 {
     TSessionSource source(text, progress);
-    return ReadFrom(source, text.size());
+    TSession session = ReadFrom(source, text.size());
+    Stop(progress, text.size());
+    return session;
 }
 
 namespace {
@@ -1008,6 +1017,14 @@ void SaveView(const std::string& path, const TSessionView& view, const TSessionP
         throw;
     } catch (const std::exception& e) {
         reason = e.what();
+    }
+    if (ok) {
+        try {
+            Stop(progress, view.View.Lists.Size());
+        } catch (const TSessionCancelled&) {
+            std::remove(temp.c_str());
+            throw;
+        }
     }
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
@@ -1054,7 +1071,9 @@ TSession LoadSessionFile(const std::string& path, const TSessionProgress& progre
         std::ifstream in(path, std::ios::binary);
         if (!in) Fail("Die Datei kann nicht gelesen werden.");
         TSessionSource source(in, size, progress);
-        return ReadFrom(source, size);
+        TSession session = ReadFrom(source, size);
+        Stop(progress, size);
+        return session;
     } catch (const TSessionCancelled&) {
         throw;
     } catch (const TSessionError& e) {

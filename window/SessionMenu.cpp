@@ -174,9 +174,10 @@ bool TSessionMenu::Succeeded(const std::exception_ptr& error)
 bool TSessionMenu::Load(const QString& path, const QString& label)
 {
     TSession session;
-    const bool read = Succeeded(RunSessionTask(m_form, label, [&](const TSessionProgress& progress) {
-        session = LoadSessionFile(LocalPath(path), progress);
-    }));
+    const bool read = Succeeded(RunSessionTask(
+        m_form, label,
+        [&](const TSessionProgress& progress) { session = LoadSessionFile(LocalPath(path), progress); },
+        m_progressDelay));
     if (!read) return false;
     m_form->RestoreSession(std::move(session.State));
     if (session.Pictures) m_form->RestorePictures(*session.Pictures);
@@ -203,9 +204,10 @@ bool TSessionMenu::SaveTo(const QString& path)
     const TSession snapshot = SessionOf(m_form->Workbench(), &pictures);
     const TSessionMark mark = Mark();
     const QString label = QStringLiteral("Die Sitzung \u201E%1\u201C wird gespeichert \u2026").arg(QFileInfo(path).fileName());
-    if (!Succeeded(RunSessionTask(m_form, label, [&](const TSessionProgress& progress) {
-            SaveSessionFile(LocalPath(path), snapshot, progress);
-        }))) {
+    if (!Succeeded(RunSessionTask(
+            m_form, label,
+            [&](const TSessionProgress& progress) { SaveSessionFile(LocalPath(path), snapshot, progress); },
+            m_progressDelay))) {
         return false;
     }
     Remember(path);

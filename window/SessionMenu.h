@@ -60,6 +60,9 @@ public:
     /// The window closes and the session goes: the copy goes with it.
     void EndCleanly();
 
+    /// How long an open or save runs before its progress dialog shows.
+    void SetProgressDelay(int ms) { m_progressDelay = ms; }
+
     /// Whether a dropped or named file is one to open as a session (a picture may carry one).
     static bool IsSessionFile(const QString& path);
     /// The last files opened or saved, newest first.
@@ -90,6 +93,7 @@ private:
     TSessionMark m_saved;
     TSessionMark m_copied;  // the state the recovery copy holds
     TRecoveryCopy* m_recovery = nullptr;
+    int m_progressDelay = 400;  // ms: short ones pass without a dialog flashing up
     QTimer m_tick;
 };
 

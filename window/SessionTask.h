@@ -20,6 +20,6 @@ namespace orbitula {
 /// Returns the error the work ended with (TSessionCancelled when cancelled),
 /// null when it was done.
 std::exception_ptr RunSessionTask(QWidget* parent, const QString& label,
-                                  const std::function<void(const TSessionProgress&)>& work, int delayMs = 400);
+                                  const std::function<void(const TSessionProgress&)>& work, int delayMs);
 
 }  // namespace orbitula

@@ -517,9 +517,10 @@ private slots:
             wb.Start();
             wb.EditField(TField::Edit3, u"-0,5");  // inside the cardioid: a member every step
             wb.EditField(TField::Edit4, u"0,3");
-            for (int i = 0; i < 600; ++i) wb.AutoGenerate();
+            for (int i = 0; i < 300; ++i) wb.AutoGenerate();
             SaveSessionFile(QFile::encodeName(path).toStdString(), wb);
         }
+        form->Sessions()->SetProgressDelay(0);  // however fast this machine reads
         QTimer canceller;
         bool progressShown = false;
         connect(&canceller, &QTimer::timeout, [&] {
