@@ -1,11 +1,11 @@
 // web/Api.cpp: what the page asks of the core, as C functions of the
-// WebAssembly module. Texts go in and out as UTF-8; a returned text stays
-// valid until the next call into the same module.
+// WebAssembly module: the workbenches it holds by handle, the separator and
+// a pixel's texts (the pictures: PictureApi.cpp). Texts go in and out as
+// UTF-8; a returned text stays valid until the next call into the module.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -15,9 +15,9 @@
 
 #include "cli/Json.h"
 #include "cli/Script.h"
-#include "escape/EscapeTime.h"
-#include "escape/Palettes.h"
 #include "escape/PixelGrid.h"
+#include "Handles.h"
+#include "ModuleText.h"
 #include "runtime/NumText.h"
 #include "session/PictureJson.h"
 #include "session/Session.h"
@@ -25,26 +25,19 @@
 #include "workbench/Workbench.h"
 
 using namespace orbitula;
+using namespace orbitula::web;
 
 namespace {
 
-std::string g_result;
-
-const char* Result(std::string text)
+THandles<TWorkbench>& Workbenches()
 {
-    g_result = std::move(text);
-    return g_result.c_str();
+    static THandles<TWorkbench> workbenches;
+    return workbenches;
 }
 
-// The page's one workbench, started as orbitula-cli's script starts its own.
-TWorkbench& Bench()
+std::string Unknown(int handle)
 {
-    static TWorkbench* wb = [] {
-        auto* started = new TWorkbench(400);
-        started->Start();
-        return started;
-    }();
-    return *wb;
+    return "Die Arbeitsfläche Nr. " + std::to_string(handle) + " gibt es nicht: sie wurde freigegeben oder nie angelegt.";
 }
 
 std::u16string Text(const char* utf8) { return FromUtf8(utf8 ? utf8 : ""); }
@@ -61,12 +54,29 @@ EMSCRIPTEN_KEEPALIVE void orb_set_separator(int separator)
     SetDecimalSeparator(static_cast<char16_t>(separator));
 }
 
-/// Runs script lines (the commands of "orbitula-cli script" without files) on
-/// the page's workbench; returns what they printed, one JSON line each, and
-/// {"bad": ...} for a line the script language does not know.
-EMSCRIPTEN_KEEPALIVE const char* orb_run(const char* lines)
+/// A new workbench, started as orbitula-cli's script starts its own; its
+/// handle (>= 1) is what every call on it takes.
+EMSCRIPTEN_KEEPALIVE int orb_workbench_new()
 {
-    TWorkbench& wb = Bench();
+    auto wb = std::make_unique<TWorkbench>(400);
+    wb->Start();
+    return Workbenches().Add(std::move(wb));
+}
+
+/// Frees a workbench; "" or the reason (a handle unknown or freed before).
+EMSCRIPTEN_KEEPALIVE const char* orb_workbench_free(int workbench)
+{
+    return Result(Workbenches().Close(workbench) ? "" : Unknown(workbench));
+}
+
+/// Runs script lines (the commands of "orbitula-cli script" without files) on
+/// a workbench; returns what they printed, one JSON line each, and
+/// {"bad": ...} for a line the script language does not know.
+EMSCRIPTEN_KEEPALIVE const char* orb_run(int workbench, const char* lines)
+{
+    TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result(ErrorJson(Unknown(workbench)) + "\n");
+    TWorkbench& wb = *found;
     std::istringstream in(lines ? lines : "");
     std::ostringstream out, err;
     wb.OnNotice = [&out](const std::u16string& text) { out << "{\"notice\":" << cli::JsonString(text) << "}\n"; };
@@ -81,9 +91,11 @@ EMSCRIPTEN_KEEPALIVE const char* orb_run(const char* lines)
 /// only, when `generation` is still the lists' (else all of them), and
 /// "ListsFrom": [from1, from2], "ListsGeneration": the lists' generation, so
 /// the page asks only for what it does not have yet.
-EMSCRIPTEN_KEEPALIVE const char* orb_view(int from1, int from2, const char* generation)
+EMSCRIPTEN_KEEPALIVE const char* orb_view(int workbench, int from1, int from2, const char* generation)
 {
-    const TWorkbench& wb = Bench();
+    const TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result(ErrorJson(Unknown(workbench)));
+    const TWorkbench& wb = *found;
     // Emptied or replaced (a session opened), the lists count a new generation.
     const std::string current = std::to_string(wb.View().Lists.Generation());
     std::size_t a = 0, b = 0;
@@ -101,9 +113,11 @@ EMSCRIPTEN_KEEPALIVE const char* orb_view(int from1, int from2, const char* gene
 /// The lists' members from index `first` on as JSON [[re, im], ...] in
 /// doubles, for drawing the orbit; with the orbit's start texts:
 /// {"start":[re, im],"size":N,"members":[...]}.
-EMSCRIPTEN_KEEPALIVE const char* orb_members(int first)
+EMSCRIPTEN_KEEPALIVE const char* orb_members(int workbench, int first)
 {
-    const TWorkbench& wb = Bench();
+    const TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result(ErrorJson(Unknown(workbench)));
+    const TWorkbench& wb = *found;
     const TPoints& points = wb.Orbit();
     std::string s = "{\"start\":[" + cli::JsonString(wb.OrbitStart().Re) + "," + cli::JsonString(wb.OrbitStart().Im) +
                     "],\"size\":" + std::to_string(points.size()) + ",\"members\":[";
@@ -116,10 +130,13 @@ EMSCRIPTEN_KEEPALIVE const char* orb_members(int first)
 }
 
 /// The two lists as one table (n, Re(z), Im(z), |z|), as the desktop copies
-/// and saves it: format "tsv", "csv" or "html"; "" for another name.
-EMSCRIPTEN_KEEPALIVE const char* orb_sequence_table(const char* format)
+/// and saves it: format "tsv", "csv" or "html"; "" for another name or an
+/// unknown workbench.
+EMSCRIPTEN_KEEPALIVE const char* orb_sequence_table(int workbench, const char* format)
 {
-    const TWorkbench& wb = Bench();
+    const TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result("");
+    const TWorkbench& wb = *found;
     const auto rows = SequenceRows(wb.View().ListBox1(), wb.View().ListBox2());
     const std::string name = format ? format : "";
     if (name == "tsv") return Result(SequenceTsv(rows));
@@ -129,16 +146,19 @@ EMSCRIPTEN_KEEPALIVE const char* orb_sequence_table(const char* format)
 }
 
 /// The session as a .orbitula file's text, with the pictures part when
-/// `pictures` is that part's JSON object (as the file has it); "" on failure.
-EMSCRIPTEN_KEEPALIVE const char* orb_session_save(const char* pictures)
+/// `pictures` is that part's JSON object (as the file has it); "" on failure
+/// and for an unknown workbench.
+EMSCRIPTEN_KEEPALIVE const char* orb_session_save(int workbench, const char* pictures)
 {
+    const TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result("");
     try {
         std::ostringstream out;
         if (pictures && *pictures) {
             const TPictureState state = PictureStateOf(nlohmann::json::parse(pictures), DecimalSeparator());
-            WriteSession(out, Bench(), &state);
+            WriteSession(out, *found, &state);
         } else {
-            WriteSession(out, Bench());
+            WriteSession(out, *found);
         }
         return Result(out.str());
     } catch (const std::exception&) {
@@ -149,15 +169,17 @@ EMSCRIPTEN_KEEPALIVE const char* orb_session_save(const char* pictures)
 /// Opens a session from a file's text. Returns {"pictures": {...} or null}
 /// when it was taken over, else {"error": German reason}, and then the
 /// workbench is left exactly as it was.
-EMSCRIPTEN_KEEPALIVE const char* orb_session_open(const char* text)
+EMSCRIPTEN_KEEPALIVE const char* orb_session_open(int workbench, const char* text)
 {
+    TWorkbench* found = Workbenches().Find(workbench);
+    if (!found) return Result(ErrorJson(Unknown(workbench)));
     try {
         TSession session = ReadSession(text ? text : "");
         const std::string pictures = session.Pictures ? PictureJson(*session.Pictures).dump() : "null";
-        Bench().Restore(std::move(session.State));
+        found->Restore(std::move(session.State));
         return Result("{\"pictures\":" + pictures + "}");
     } catch (const std::exception& e) {
-        return Result("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
+        return Result(ErrorJson(e.what()));
     }
 }
 
@@ -175,50 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* orb_pixel_texts(const char* centerRe, const cha
         return Result("{\"re\":" + cli::JsonString(grid.Columns[column]) + ",\"im\":" +
                       cli::JsonString(grid.Rows[row]) + "}");
     } catch (const std::exception& e) {
-        return Result("{\"error\":" + cli::JsonString(std::string(e.what())) + "}");
-    }
-}
-
-/// Rows rowBegin .. rowEnd-1 of a picture as RGBA into rgba (4 bytes a pixel,
-/// row after row), exactly as the picture window colours them. plane: 'c' or
-/// 'z'; a, b: the start texts (plane c) or the c texts (plane z); palette:
-/// classic, safe, grey or bw. Returns "" or the reason it could not start.
-EMSCRIPTEN_KEEPALIVE const char* orb_render_rows(const char* formula, int plane, const char* a, const char* b,
-                                                 const char* centerRe, const char* centerIm, const char* width,
-                                                 int columns, int rows, int nmax, const char* palette, int smooth,
-                                                 int rowBegin, int rowEnd, std::uint8_t* rgba)
-{
-    try {
-        TPictureRequest request;
-        request.Formula = Text(formula);
-        request.Plane = plane == 'z' ? TPlane::Z : TPlane::C;
-        (request.Plane == TPlane::C ? request.StartRe : request.CRe) = Text(a);
-        (request.Plane == TPlane::C ? request.StartIm : request.CIm) = Text(b);
-        request.Grid =
-            MakePixelGrid(ParseReal(Text(centerRe)), ParseReal(Text(centerIm)), ParseReal(Text(width)), columns, rows);
-        request.Nmax = nmax;
-        TColourScheme scheme;
-        scheme.Palette = PaletteNamed(palette ? palette : "").value_or(TPalette::Classic);
-        scheme.Smooth = smooth != 0;
-        const TEscapeIteration iteration(request);
-        rowBegin = std::clamp(rowBegin, 0, rows);
-        rowEnd = std::clamp(rowEnd, rowBegin, rows);
-        std::vector<TOutcome> outcomes(static_cast<std::size_t>(columns));
-        std::vector<double> moduli(static_cast<std::size_t>(columns), 0.0);
-        for (int row = rowBegin; row < rowEnd; ++row) {
-            iteration.RowOutcomes(row, 0, columns, outcomes.data(), nullptr, moduli.data());
-            for (int col = 0; col < columns; ++col) {
-                const std::uint32_t rgb = OutcomeRgb(scheme, outcomes[col], moduli[col], nmax);
-                rgba[0] = static_cast<std::uint8_t>(rgb >> 16);
-                rgba[1] = static_cast<std::uint8_t>(rgb >> 8);
-                rgba[2] = static_cast<std::uint8_t>(rgb);
-                rgba[3] = 255;
-                rgba += 4;
-            }
-        }
-        return Result("");
-    } catch (const std::exception& e) {
-        return Result(e.what());
+        return Result(ErrorJson(e.what()));
     }
 }
 

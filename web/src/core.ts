@@ -1,6 +1,7 @@
 // The WebAssembly module behind the page: the same core, engine and script
 // commands as orbitula-cli. Every function here is a thin call; no logic of
-// the workbench lives in JavaScript.
+// the workbench or the pictures lives in JavaScript.
+import type { PictureDescription } from './pictureDescription';
 
 /** What `show` prints: the whole view of the main window. */
 export interface View {
@@ -23,16 +24,18 @@ export interface Said { notice?: string; error?: string; bad?: string }
 
 export interface Members { start: [string, string]; size: number; members: [number | null, number | null][] }
 
-export interface PictureView {
-    formula: string;
-    plane: 'c' | 'z';
-    /** Plane c: the start z0 texts; plane z: the c texts. */
-    a: string; b: string;
-    centerRe: string; centerIm: string; width: string;
-    columns: number; rows: number;
-    nmax: number;
-    palette: 'classic' | 'safe' | 'grey' | 'bw';
-    smooth: boolean;
+/** A picture's description for the module (orb_picture_open). */
+export type PictureView = PictureDescription;
+
+/** Of rows of a picture, pixel by pixel, row after row. */
+export interface PictureRows {
+    /** The escape step (>= 0), -1 inside, -1 - n where step n failed. */
+    outcomes: Int32Array;
+    /** An escaping pixel's modulus past 2, else 0 (0 everywhere in a picture of periods). */
+    moduli: Float64Array;
+    /** The period an inside point approaches (0: none); only in a picture opened with periods. */
+    periods: Int32Array | null;
+    rgba: Uint8ClampedArray;
 }
 
 interface Module {
@@ -42,6 +45,7 @@ interface Module {
     HEAPU8: Uint8Array;
 }
 
+/** The module itself: what needs no workbench, and the workbenches and pictures it hands out. */
 export class Core {
     constructor(private readonly m: Module) {}
 
@@ -49,42 +53,31 @@ export class Core {
         this.m.ccall('orb_set_separator', null, ['number'], [separator.charCodeAt(0)]);
     }
 
-    /** Runs script lines (edit FIELD TEXT, key KEY [START LENGTH], compute, transfer, auto, reset, reset-all). */
-    run(lines: string): Said[] {
-        const text: string = this.m.ccall('orb_run', 'string', ['string'], [lines]);
-        return text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    /** A workbench of its own; the page holds one. */
+    newWorkbench(): Workbench {
+        return new Workbench(this.m, this.m.ccall('orb_workbench_new', 'number', [], []));
     }
 
-    show(): View {
-        return JSON.parse(this.m.ccall('orb_run', 'string', ['string'], ['show']));
+    /** Reads the texts and compiles the formula once; throws with the reason when the view cannot be computed. */
+    openPicture(view: PictureView): Picture {
+        const opened = JSON.parse(this.m.ccall('orb_picture_open', 'string', ['string'], [JSON.stringify(view)]));
+        if ('error' in opened) throw new Error(opened.error);
+        return new Picture(this.m, opened.handle, view.columns, view.periods === true);
     }
 
-    /**
-     * The view with each list's entries from index from1 (from2) on only, while `generation` is still the
-     * lists' (else all of them); ListsFrom says where the entries begin, ListsGeneration what to pass next time.
-     */
-    viewFrom(from1: number, from2: number, generation: string): View & { ListsFrom: [number, number]; ListsGeneration: string } {
-        return JSON.parse(this.m.ccall('orb_view', 'string', ['number', 'number', 'string'], [from1, from2, generation]));
+    /** Rows [rowBegin, rowEnd) of a picture as RGBA, the picture opened and closed for them. */
+    renderRows(view: PictureView, rowBegin: number, rowEnd: number): Uint8ClampedArray {
+        const picture = this.openPicture(view);
+        try {
+            return picture.rows(rowBegin, rowEnd - rowBegin).rgba;
+        } finally {
+            picture.close();
+        }
     }
 
-    /** The members from index `first` on, as doubles, and the orbit's start texts. */
-    members(first = 0): Members {
-        return JSON.parse(this.m.ccall('orb_members', 'string', ['number'], [first]));
-    }
-
-    /** The two lists as one table (n, Re(z), Im(z), |z|) as the desktop copies and saves it. */
-    sequenceTable(format: 'tsv' | 'csv' | 'html'): string {
-        return this.m.ccall('orb_sequence_table', 'string', ['string'], [format]);
-    }
-
-    /** The session as a .orbitula file's text (pictures: that part of the file, or none). */
-    sessionSave(pictures?: object): string {
-        return this.m.ccall('orb_session_save', 'string', ['string'], [pictures ? JSON.stringify(pictures) : '']);
-    }
-
-    /** Opens a session text; on an error the workbench stays as it was. */
-    sessionOpen(text: string): { pictures: object | null } | { error: string } {
-        return JSON.parse(this.m.ccall('orb_session_open', 'string', ['string'], [text]));
+    /** The keys the module's picture description takes, with their kinds (as PICTURE_DESCRIPTION writes them). */
+    pictureKeys(): Record<string, string | string[]> {
+        return JSON.parse(this.m.ccall('orb_picture_keys', 'string', [], []));
     }
 
     /** The texts a click on pixel (column, row) of the view writes into the fields. */
@@ -94,22 +87,109 @@ export class Core {
             ['string', 'string', 'string', 'number', 'number', 'number', 'number'],
             [v.centerRe, v.centerIm, v.width, v.columns, v.rows, column, row]));
     }
+}
 
-    /** Rows [rowBegin, rowEnd) of a picture as RGBA; throws with the reason when the view cannot be computed. */
-    renderRows(v: PictureView, rowBegin: number, rowEnd: number): Uint8ClampedArray {
-        const bytes = v.columns * (rowEnd - rowBegin) * 4;
-        const p = this.m._malloc(Math.max(bytes, 1));
-        try {
-            const error: string = this.m.ccall('orb_render_rows', 'string',
-                ['string', 'number', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number',
-                 'string', 'number', 'number', 'number', 'number'],
-                [v.formula, v.plane.charCodeAt(0), v.a, v.b, v.centerRe, v.centerIm, v.width, v.columns, v.rows,
-                 v.nmax, v.palette, v.smooth ? 1 : 0, rowBegin, rowEnd, p]);
-            if (error) throw new Error(error);
-            return new Uint8ClampedArray(this.m.HEAPU8.slice(p, p + bytes).buffer);
-        } finally {
-            this.m._free(p);
+/** A workbench in the module, by handle. Every function here is a thin call; no logic of it lives in JavaScript. */
+export class Workbench {
+    constructor(private readonly m: Module, private handle: number) {}
+
+    /** Runs script lines (edit FIELD TEXT, key KEY [START LENGTH], compute, transfer, auto, reset, reset-all). */
+    run(lines: string): Said[] {
+        const text: string = this.m.ccall('orb_run', 'string', ['number', 'string'], [this.handle, lines]);
+        return text.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    }
+
+    show(): View {
+        return this.json('orb_run', ['string'], ['show']);
+    }
+
+    /**
+     * The view with each list's entries from index from1 (from2) on only, while `generation` is still the
+     * lists' (else all of them); ListsFrom says where the entries begin, ListsGeneration what to pass next time.
+     */
+    viewFrom(from1: number, from2: number, generation: string): View & { ListsFrom: [number, number]; ListsGeneration: string } {
+        return this.json('orb_view', ['number', 'number', 'string'], [from1, from2, generation]);
+    }
+
+    /** The members from index `first` on, as doubles, and the orbit's start texts. */
+    members(first = 0): Members {
+        return this.json('orb_members', ['number'], [first]);
+    }
+
+    /** The two lists as one table (n, Re(z), Im(z), |z|) as the desktop copies and saves it. */
+    sequenceTable(format: 'tsv' | 'csv' | 'html'): string {
+        return this.m.ccall('orb_sequence_table', 'string', ['number', 'string'], [this.handle, format]);
+    }
+
+    /** The session as a .orbitula file's text (pictures: that part of the file, or none). */
+    sessionSave(pictures?: object): string {
+        return this.m.ccall('orb_session_save', 'string', ['number', 'string'],
+                            [this.handle, pictures ? JSON.stringify(pictures) : '']);
+    }
+
+    /** Opens a session text; on an error the workbench stays as it was. */
+    sessionOpen(text: string): { pictures: object | null } | { error: string } {
+        return JSON.parse(this.m.ccall('orb_session_open', 'string', ['number', 'string'], [this.handle, text]));
+    }
+
+    /** Frees the workbench in the module; it takes no call after this. */
+    free(): void {
+        if (this.handle === 0) return;
+        this.m.ccall('orb_workbench_free', 'string', ['number'], [this.handle]);
+        this.handle = 0;
+    }
+
+    // A freed workbench's handle (0) is unknown to the module, which says so instead of answering.
+    private json<T>(name: string, types: string[], args: unknown[]): T {
+        const out = JSON.parse(this.m.ccall(name, 'string', ['number', ...types], [this.handle, ...args]));
+        if (typeof out === 'object' && out !== null && 'error' in out && Object.keys(out).length === 1) {
+            throw new Error(out.error);
         }
+        return out;
+    }
+}
+
+/** An open picture in the module, by handle: its rows computed on request, the formula compiled once. */
+export class Picture {
+    private scratch = 0;
+    private scratchPixels = 0;
+
+    constructor(private readonly m: Module, private handle: number, readonly columns: number,
+                readonly periods: boolean) {}
+
+    /** Rows [first, first + count); throws with the reason where the module refuses them. */
+    rows(first: number, count: number): PictureRows {
+        const pixels = Math.max(0, count) * this.columns;
+        if (pixels > this.scratchPixels) {
+            this.m._free(this.scratch);
+            this.scratch = this.m._malloc(pixels * 20);
+            this.scratchPixels = pixels;
+        }
+        // Moduli first, so that they lie on 8 bytes.
+        const moduli = this.scratch, outcomes = moduli + 8 * pixels, periods = outcomes + 4 * pixels;
+        const rgba = periods + 4 * pixels;
+        const error: string = this.m.ccall('orb_picture_rows', 'string',
+            ['number', 'number', 'number', 'number', 'number', 'number', 'number'],
+            [this.handle, first, count, outcomes, moduli, this.periods ? periods : 0, rgba]);
+        if (error) throw new Error(error);
+        // The heap may have grown during the call: its buffer is read afresh.
+        const heap = this.m.HEAPU8.buffer;
+        return {
+            outcomes: new Int32Array(heap, outcomes, pixels).slice(),
+            moduli: new Float64Array(heap, moduli, pixels).slice(),
+            periods: this.periods ? new Int32Array(heap, periods, pixels).slice() : null,
+            rgba: new Uint8ClampedArray(heap, rgba, 4 * pixels).slice(),
+        };
+    }
+
+    /** Frees the picture in the module; it takes no call after this. */
+    close(): void {
+        if (this.handle === 0) return;
+        this.m.ccall('orb_picture_close', 'string', ['number'], [this.handle]);
+        this.m._free(this.scratch);
+        this.scratch = 0;
+        this.scratchPixels = 0;
+        this.handle = 0;
     }
 }
 

@@ -11,14 +11,15 @@ const core = await loadCore();
 const separator = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal')?.value;
 core.setSeparator(separator === ',' ? ',' : '.');
 
-const bench = new Bench(core);
+const bench = new Bench(core.newWorkbench());
 mountForm(bench, separator === ',' ? ',' : '.');
-mountListActions(core);
+mountListActions(bench.workbench);
 
 const picturesArea = document.getElementById('pictures')!;
 picturesArea.hidden = true;
 const pictures = mountPictures(picturesArea, {
     core,
+    workbench: bench.workbench,
     view: () => bench.view(),
     edit: (lines) => bench.run(lines),
     onChange: (listener) => bench.onChange(listener),

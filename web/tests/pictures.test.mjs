@@ -71,17 +71,17 @@ test('a click into the c-plane writes the pixel texts; the lists then agree with
         await page.click('button[name=reset]');
         const p = await pixel(page, 'c', column, edge.row);
         await page.mouse.click(p.x, p.y);
-        await page.waitForFunction(() => orbitula.core.show().Edit3 !== '0,2', null, { timeout: 5000 });
+        await page.waitForFunction(() => orbitula.workbench.show().Edit3 !== '0,2', null, { timeout: 5000 });
         const result = await page.evaluate(({ nmax, view, column, row }) => {
-            const { core } = orbitula;
+            const { core, workbench } = orbitula;
             const canvas = document.querySelector('.orb-plane-c .orb-picture');
             const texts = core.pixelTexts({ centerRe: view.center[0], centerIm: view.center[1], width: view.width,
                                             columns: canvas.width, rows: canvas.height }, column, row);
-            const fields = core.show();
+            const fields = workbench.show();
             let v = fields;
             for (let n = 0; n < nmax && v.Panel3Color !== '#FFFFFF'; n++) {
-                core.run('compute\ntransfer');
-                v = core.show();
+                workbench.run('compute\ntransfer');
+                v = workbench.show();
             }
             return { texts, fields: [fields.Edit1, fields.Edit2, fields.Edit3, fields.Edit4], banner: v.Panel3Color };
         }, { nmax: NMAX, view: VIEW_C, column, row: edge.row });
@@ -143,7 +143,7 @@ test('a picture changed while it renders shows only the last view', async () => 
     const mismatch = await page.evaluate(() => {
         const canvas = document.querySelector('.orb-plane-c .orb-picture');
         const s = orbitula.pictures.state().c;
-        const v = orbitula.core.show();
+        const v = orbitula.workbench.show();
         const view = { formula: v.Edit7, plane: 'c', a: '0', b: '0', centerRe: s.center[0], centerIm: s.center[1],
                        width: s.width, columns: canvas.width, rows: canvas.height, nmax: 150, palette: 'classic', smooth: false };
         const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -160,7 +160,7 @@ test('a picture changed while it renders shows only the last view', async () => 
 test('the session state: written as the file has it, read back, and taken by the module', async () => {
     const { page } = await openPage(',', VIEW_C);
     const out = await page.evaluate(() => {
-        const { pictures, core } = orbitula;
+        const { pictures, workbench } = orbitula;
         const written = {
             open: true, nmax: 250, blackWhite: true, palette: 'grey', legend: true, smooth: true, sequence: true,
             size: [900, 700], z: { overview: true }, c: { overview: false, center: ['-0,75', '0,1'], width: '0,5' },
@@ -168,10 +168,10 @@ test('the session state: written as the file has it, read back, and taken by the
         pictures.restore(written);
         const back = pictures.state();
         // The module's own file carries exact values beside the texts.
-        const opened = core.sessionOpen(core.sessionSave(back)).pictures;
+        const opened = workbench.sessionOpen(workbench.sessionSave(back)).pictures;
         pictures.restore(opened);
         const kept = pictures.state();
-        const file = core.sessionSave(kept);
+        const file = workbench.sessionSave(kept);
         const box = document.querySelector('.orb-plane-c .orb-box');
         const r = box.getBoundingClientRect();
         box.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: r.left + 50, clientY: r.top + 50, bubbles: true, cancelable: true }));

@@ -1,14 +1,14 @@
 // The page's side of the workbench: every user action becomes script lines
 // for the core, and the core's view afterwards is what the page shows.
-import type { Core, Said, View } from '../core';
+import type { Said, View, Workbench } from '../core';
 import { showMessage } from './messages';
 
 export class Bench {
     private current: View;
     private readonly listeners: (() => void)[] = [];
 
-    constructor(readonly core: Core) {
-        this.current = core.show();
+    constructor(readonly workbench: Workbench) {
+        this.current = workbench.show();
     }
 
     view(): View {
@@ -17,7 +17,7 @@ export class Bench {
 
     /** Runs the lines, refreshes every listener, then shows what they said, over the new state. */
     run(lines: string): void {
-        const said = this.core.run(lines);
+        const said = this.workbench.run(lines);
         this.refresh();
         tell(said);
     }
@@ -32,7 +32,7 @@ export class Bench {
         // Only the entries the page does not have yet: a list of many thousand members would
         // otherwise be written, sent and compared whole after every click.
         const had = this.current as View & { ListsGeneration?: string };
-        const next = this.core.viewFrom(had.ListBox1.length, had.ListBox2.length, had.ListsGeneration ?? '');
+        const next = this.workbench.viewFrom(had.ListBox1.length, had.ListBox2.length, had.ListsGeneration ?? '');
         const [from1, from2] = next.ListsFrom;
         if (from1 > 0) next.ListBox1 = had.ListBox1.slice(0, from1).concat(next.ListBox1);
         if (from2 > 0) next.ListBox2 = had.ListBox2.slice(0, from2).concat(next.ListBox2);

@@ -1,6 +1,6 @@
 // The sequence and modulus lists, and the table out of both for the
 // clipboard and as a CSV file (the texts come from the core).
-import type { Core } from '../core';
+import type { Workbench } from '../core';
 import { download } from './download';
 import { showMessage, toast } from './messages';
 
@@ -28,10 +28,10 @@ export function showList(list: HTMLElement, entries: readonly string[], visible:
     shown.set(list, entries);
 }
 
-export function mountListActions(core: Core): void {
+export function mountListActions(workbench: Workbench): void {
     document.getElementById('ListCopy')!.addEventListener('click', async () => {
-        const tsv = core.sequenceTable('tsv');
-        const html = core.sequenceTable('html');
+        const tsv = workbench.sequenceTable('tsv');
+        const html = workbench.sequenceTable('html');
         try {
             if (typeof ClipboardItem === 'function') {
                 await navigator.clipboard.write([new ClipboardItem({
@@ -47,6 +47,6 @@ export function mountListActions(core: Core): void {
         }
     });
     document.getElementById('ListCsv')!.addEventListener('click', () => {
-        download('Zahlenfolge.csv', core.sequenceTable('csv'), 'text/csv;charset=utf-8');
+        download('Zahlenfolge.csv', workbench.sequenceTable('csv'), 'text/csv;charset=utf-8');
     });
 }

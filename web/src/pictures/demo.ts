@@ -6,11 +6,12 @@ import { mountPictures } from './index';
 const params = new URLSearchParams(location.search);
 const core = await loadCore();
 core.setSeparator(params.get('sep') === ',' ? ',' : '.');
-core.run('compute');
+const workbench = core.newWorkbench();
+workbench.run('compute');
 const listeners: (() => void)[] = [];
 const main = document.querySelector<HTMLElement>('#main')!;
 const refresh = () => {
-    const v = core.show();
+    const v = workbench.show();
     for (const name of ['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit7'] as const) {
         main.querySelector<HTMLInputElement>(`[name=${name}]`)!.value = v[name];
     }
@@ -23,8 +24,9 @@ const refresh = () => {
 };
 const host = {
     core,
-    view: () => core.show(),
-    edit: (lines: string) => { core.run(lines); refresh(); },
+    workbench,
+    view: () => workbench.show(),
+    edit: (lines: string) => { workbench.run(lines); refresh(); },
     onChange: (l: () => void) => { listeners.push(l); },
 };
 for (const input of main.querySelectorAll<HTMLInputElement>('input')) {
@@ -32,11 +34,11 @@ for (const input of main.querySelectorAll<HTMLInputElement>('input')) {
 }
 const commands: Record<string, string> = { compute: 'compute', transfer: 'transfer', auto: 'auto', reset: 'reset-all' };
 for (const button of main.querySelectorAll<HTMLButtonElement>('button')) {
-    button.addEventListener('click', () => { core.run(commands[button.name]); refresh(); });
+    button.addEventListener('click', () => { workbench.run(commands[button.name]); refresh(); });
 }
 const workers = Number(params.get('workers')) || undefined;
 const pictures = mountPictures(document.querySelector('#pictures')!, host, { workers });
 pictures.show(true);
 refresh();
-Object.assign(globalThis, { orbitula: { core, host, pictures, refresh } });
+Object.assign(globalThis, { orbitula: { core, workbench, host, pictures, refresh } });
 document.body.dataset.ready = 'true';

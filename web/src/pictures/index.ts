@@ -1,5 +1,5 @@
 // The picture panels of the page: c-plane, z-plane with the orbit, the Folge view.
-import type { Core, Members, View } from '../core';
+import type { Core, Members, View, Workbench } from '../core';
 import { makeControls } from './controls';
 import { drawArrows, drawAxes, drawCircle, drawCross, drawOrbit, drawStart } from './orbitOverlay';
 import { cPlaneOverview } from './overviewFrame';
@@ -14,6 +14,8 @@ import { addStyles } from './styles';
 /** What the panels need of the page. */
 export interface PicturesHost {
     core: Core;
+    /** The page's workbench, whose lists the panels show. */
+    workbench: Workbench;
     /** The main window's current view. */
     view(): View;
     /** Runs script lines on the page's core as a user's edit (e.g. "edit Edit3 0,25") and refreshes the page. */
@@ -80,7 +82,7 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
         // The start first (the z fields hold the latest member after transfers),
         // so the lists begin where this picture's sequences begin.
         const v = host.view();
-        const [startRe, startIm] = core.members(0x7fffffff).start;
+        const [startRe, startIm] = host.workbench.members(0x7fffffff).start;
         let lines = '';
         if (v.Edit1 !== startRe) lines += `edit Edit1 ${startRe}\n`;
         if (v.Edit2 !== startIm) lines += `edit Edit2 ${startIm}\n`;
@@ -148,7 +150,7 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
         if (!settings.open) return;
         separator = separatorOf(core);
         view = host.view();
-        members = core.members(0);
+        members = host.workbench.members(0);
         const palette = settings.blackWhite ? 'bw' : settings.palette;
         const common = { formula: view.Edit7, nmax: settings.nmax, palette, smooth: settings.smooth } as const;
         const [startRe, startIm] = members.start;

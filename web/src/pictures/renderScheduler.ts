@@ -2,7 +2,9 @@
 // coarse first (a quarter of the columns and rows), then in small blocks of
 // rows; every block is asked for only when a worker is free, so a new view
 // takes over as soon as the blocks in flight are back, and their rows are
-// dropped by their stale job number.
+// dropped by their stale job number. A worker keeps a job's pictures open
+// from its first block on; once the job is done or dropped it is told to
+// close them.
 import type { PictureView } from '../core';
 import { browserClock, type Clock } from './clock';
 import type { RenderReply, RenderRequest } from './renderProtocol';
@@ -53,7 +55,13 @@ interface Job {
     started: number;
 }
 
-interface Slot { worker: PictureWorker; job: number; phase: number }
+interface Slot {
+    worker: PictureWorker;
+    job: number;
+    phase: number;
+    /** The jobs this worker has had rows of, whose pictures it keeps open. */
+    opened: Set<number>;
+}
 
 export function coarseView(view: PictureView): PictureView {
     return { ...view, columns: Math.max(1, Math.ceil(view.columns / COARSE)),
@@ -93,7 +101,7 @@ export class RenderScheduler {
         const job = this.jobs.get(key);
         if (!job) return;
         this.jobs.delete(key);
-        this.byId.delete(job.id);
+        this.drop(job);
         this.speed.set(key, job.msPerPixel);
         this.clock.after(STALE_LIMIT_MS, () => this.replaceStale());
     }
@@ -105,7 +113,7 @@ export class RenderScheduler {
                 slot.job = 0;
                 if (job) this.fail(job, 'Der Rechenprozess für die Bilder konnte nicht starten.');
             }),
-            job: 0, phase: 0,
+            job: 0, phase: 0, opened: new Set(),
         };
         return slot;
     }
@@ -142,14 +150,21 @@ export class RenderScheduler {
 
     private finish(job: Job): void {
         for (const [key, j] of this.jobs) if (j === job) { this.jobs.delete(key); this.speed.set(key, job.msPerPixel); }
-        this.byId.delete(job.id);
+        this.drop(job);
         job.target.done(this.clock.now() - job.started);
     }
 
     private fail(job: Job, reason: string): void {
         for (const [key, j] of this.jobs) if (j === job) this.jobs.delete(key);
-        this.byId.delete(job.id);
+        this.drop(job);
         job.target.failed(reason);
+    }
+
+    private drop(job: Job): void {
+        this.byId.delete(job.id);
+        for (const slot of this.slots) {
+            if (slot.opened.delete(job.id)) slot.worker.post({ job: job.id, close: true });
+        }
     }
 
     private pump(): void {
@@ -160,7 +175,8 @@ export class RenderScheduler {
             const { job, phaseIndex, rowBegin, rowEnd } = task;
             slot.job = job.id;
             slot.phase = phaseIndex;
-            slot.worker.post({ job: job.id, view: job.phases[phaseIndex].view, rowBegin, rowEnd,
+            slot.opened.add(job.id);
+            slot.worker.post({ job: job.id, phase: phaseIndex, view: job.phases[phaseIndex].view, rowBegin, rowEnd,
                                separator: this.separator() });
         }
     }

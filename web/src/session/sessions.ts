@@ -11,12 +11,12 @@ export class Sessions {
     constructor(private readonly bench: Bench, private readonly pictures: Pictures) {}
 
     text(): string {
-        return this.bench.core.sessionSave(this.pictures.state());
+        return this.bench.workbench.sessionSave(this.pictures.state());
     }
 
     /** Takes the session over; on an error says `what` and the reason, and the work stays as it was. */
     open(text: string, what: string): boolean {
-        const opened = this.bench.core.sessionOpen(text);
+        const opened = this.bench.workbench.sessionOpen(text);
         if ('error' in opened) {
             void showMessage('warning', `${what}\n${opened.error}`);
             return false;

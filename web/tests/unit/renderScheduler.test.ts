@@ -1,18 +1,20 @@
 // Which worker computes which rows: coarse first, blocks sized by the time
-// they take, stale work dropped, stuck workers replaced.
+// they take, stale work dropped, stuck workers replaced, pictures closed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import type { PictureView } from '../../src/core';
-import type { RenderReply, RenderRequest } from '../../src/pictures/renderProtocol';
+import type { RenderReply, RowsRequest } from '../../src/pictures/renderProtocol';
 import { RenderScheduler, type RenderTarget } from '../../src/pictures/renderScheduler';
 import { FakeClock } from './fakeClock';
 
 class FakeWorker {
-    readonly requests: RenderRequest[] = [];
+    readonly requests: RowsRequest[] = [];
+    /** The jobs it was told to close, in order. */
+    readonly closed: number[] = [];
     terminated = false;
     constructor(private readonly reply: (r: RenderReply) => void, readonly broke: () => void) {}
 
-    get last(): RenderRequest { return this.requests.at(-1)!; }
+    get last(): RowsRequest { return this.requests.at(-1)!; }
 
     /** Answers the last request, as if it took `ms`. */
     answer(ms = 1): void {
@@ -53,7 +55,8 @@ function pool(size: number, separator: '.' | ',' = ',') {
     const scheduler = new RenderScheduler((reply, broke) => {
         const w = new FakeWorker(reply, broke);
         workers.push(w);
-        return { post: (r) => w.requests.push(r), terminate: () => { w.terminated = true; } };
+        return { post: (r) => { if ('close' in r) w.closed.push(r.job); else w.requests.push(r); },
+                 terminate: () => { w.terminated = true; } };
     }, size, () => separator, clock);
     const busy = () => workers.filter((w) => !w.terminated && w.requests.length > 0);
     return { clock, workers, scheduler, busy };
@@ -92,6 +95,8 @@ test('the quarter picture comes whole before the picture, each in blocks that co
     assert.ok(t.seen.progress.every((p, i) => i === 0 || p > t.seen.progress[i - 1]));
     assert.deepEqual([t.seen.done, t.seen.failed], [1, []]);
     assert.ok(workers[0].requests.every((r) => r.separator === ','));
+    // The worker keeps one open picture per phase: the quarter's blocks must not reach the picture's.
+    assert.ok(workers[0].requests.every((r) => (r.phase === 0) === (r.view.columns === 10)));
 
     // A second worker waits rather than start the picture while the quarter is still out.
     const two = pool(2);
@@ -210,4 +215,28 @@ test('a failure ends only its own picture: the worker\'s reason, or that the wor
     idle.scheduler.render('c', view(8, 8), later);
     drain(idle.workers[0], 1);
     assert.deepEqual([later.seen.done, later.seen.failed], [1, []]);
+});
+
+test('a job done, failed or dropped is closed on every worker that had its rows, once, and on no other', () => {
+    const cases: { name: string; workers: number; v: PictureView; end: (p: ReturnType<typeof pool>) => void;
+                   closed: number[][] }[] = [
+        { name: 'done', workers: 1, v: view(40, 8), end: (p) => drain(p.workers[0], 1), closed: [[1]] },
+        { name: 'a new view', workers: 2, v: view(40, 40), end: (p) => p.scheduler.render('c', view(40, 40), target()),
+          closed: [[1], [1]] },
+        { name: 'cancelled', workers: 2, v: view(40, 40), end: (p) => p.scheduler.cancel('c'), closed: [[1], [1]] },
+        { name: 'failed', workers: 2, v: view(40, 40), end: (p) => p.workers[1].refuse('Die Formel ist leer.'),
+          closed: [[1], [1]] },
+        // A single row of the quarter picture goes to the first worker only.
+        { name: 'only the worker that had rows', workers: 2, v: view(40, 4), end: (p) => p.scheduler.cancel('c'),
+          closed: [[1], []] },
+    ];
+    for (const { name, workers: size, v, end, closed } of cases) {
+        const p = pool(size);
+        p.scheduler.render('c', v, target());
+        assert.ok(p.workers.every((w) => w.closed.length === 0), `${name}: nothing closed while it runs`);
+        end(p);
+        // Whatever comes back late for it changes nothing.
+        for (const w of p.workers) if (w.last?.job === 1) w.answer();
+        assert.deepEqual(p.workers.map((w) => w.closed), closed, name);
+    }
 });
