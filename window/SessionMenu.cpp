@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -179,8 +180,11 @@ bool TSessionMenu::Load(const QString& path, const QString& label)
         [&](const TSessionProgress& progress) { session = LoadSessionFile(LocalPath(path), progress); },
         m_progressDelay));
     if (!read) return false;
+    // Taking a million members over is a moment's work on this thread.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_form->RestoreSession(std::move(session.State));
     if (session.Pictures) m_form->RestorePictures(*session.Pictures);
+    QApplication::restoreOverrideCursor();
     return true;
 }
 
