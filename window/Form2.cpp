@@ -23,6 +23,7 @@
 #include "window/EntryList.h"
 #include "window/FormLayout.h"
 #include "window/FormulaEdit.h"
+#include "window/FormulaLimit.h"
 #include "window/HelpWindow.h"
 #include "qtkit/Fonts.h"
 #include "workbench/Keypad.h"
@@ -312,6 +313,17 @@ void TForm2::ButzClick(const TKeypadKey& key)
     int length = 0;
     Edit7->Selection(start, length);
     std::size_t caret = static_cast<std::size_t>(start);
+    // A key that would take the formula past the field's limit is refused
+    // as a paste would be: the formula is never cut, nor longer than typed.
+    const qsizetype before = Edit7->text().size();
+    const qsizetype from = std::clamp<qsizetype>(start, 0, before);
+    const qsizetype replaced = std::clamp<qsizetype>(length, 0, before - from);
+    const qsizetype after = before - replaced + static_cast<qsizetype>(KeyInserts(key).size());
+    if (after > FormulaLimit && after > before) {
+        ShowWarning(this, FormulaTooLongText(after), QStringLiteral("FormulaTooLong"));
+        Edit7->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     Guarded([&] {
         caret = InsertToken(*m_workbench, key, static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     });

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
 
@@ -135,12 +134,10 @@ bool TListActions::SaveCsvTo(const QString& path)
     const std::string csv = SequenceCsv(Rows(), DecimalSeparator());
     QString reason;
     if (SaveFileAtomically(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), reason)) return true;
-    QMessageBox box(QMessageBox::Warning, ApplicationTitle(),
-                    QStringLiteral("Die Datei \u201E%1\u201C konnte nicht gespeichert werden:\n%2")
-                        .arg(QDir::toNativeSeparators(path), reason),
-                    QMessageBox::Ok, m_list->window());
-    box.setObjectName(QStringLiteral("SaveError"));
-    box.exec();
+    ShowWarning(m_list->window(),
+                QStringLiteral("Die Datei \u201E%1\u201C konnte nicht gespeichert werden:\n%2")
+                    .arg(QDir::toNativeSeparators(path), reason),
+                QStringLiteral("SaveError"));
     return false;
 }
 

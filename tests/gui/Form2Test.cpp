@@ -716,6 +716,33 @@ private slots:
                 QCOMPARE(closer.Boxes.front().Icon, QMessageBox::Warning);
             }
         }
+        // A keypad key into the full field: refused alike; one that replaces a
+        // selection as long as its text passes.
+        edit7->selectAll();
+        QApplication::clipboard()->setText(full);
+        QTest::keyClick(edit7, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit7->text(), full);
+        edit7->end(false);
+        {
+            BoxCloser closer;
+            QTest::mouseClick(Get<QPushButton>("Bsin"), Qt::LeftButton);
+            QCOMPARE(edit7->text(), full);
+            QTest::qWait(20);
+            QCOMPARE(closer.Boxes.size(), 1);
+            QVERIFY(closer.Boxes.front().Text.contains(GroupedCount(32771)));
+        }
+        // The box took the window's focus: give it back, as the user's click would.
+        QApplication::setActiveWindow(form.get());
+        edit7->setFocus();
+        QTRY_VERIFY(edit7->hasFocus());
+        edit7->setSelection(0, 4);
+        {
+            BoxCloser closer;
+            QTest::mouseClick(Get<QPushButton>("Bsin"), Qt::LeftButton);
+            QCOMPARE(edit7->text(), QStringLiteral("sin(") + full.mid(4));
+            QTest::qWait(20);
+            QVERIFY(closer.Boxes.empty());
+        }
     }
 
     void formulaTooltipSaysWhereTheFormulaGoesWrong_data()
