@@ -55,12 +55,16 @@ EMSCRIPTEN_KEEPALIVE void orb_set_separator(int separator)
 }
 
 /// A new workbench, started as orbitula-cli's script starts its own; its
-/// handle (>= 1) is what every call on it takes.
+/// handle (>= 1) is what every call on it takes; 0 when none could be made.
 EMSCRIPTEN_KEEPALIVE int orb_workbench_new()
 {
-    auto wb = std::make_unique<TWorkbench>(400);
-    wb->Start();
-    return Workbenches().Add(std::move(wb));
+    try {
+        auto wb = std::make_unique<TWorkbench>(400);
+        wb->Start();
+        return Workbenches().Add(std::move(wb));
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 /// Frees a workbench; "" or the reason (a handle unknown or freed before).

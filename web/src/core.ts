@@ -55,7 +55,9 @@ export class Core {
 
     /** A workbench of its own; the page holds one. */
     newWorkbench(): Workbench {
-        return new Workbench(this.m, this.m.ccall('orb_workbench_new', 'number', [], []));
+        const handle: number = this.m.ccall('orb_workbench_new', 'number', [], []);
+        if (handle === 0) throw new Error('Die Arbeitsfläche konnte nicht angelegt werden.');
+        return new Workbench(this.m, handle);
     }
 
     /** Reads the texts and compiles the formula once; throws with the reason when the view cannot be computed. */
