@@ -56,27 +56,36 @@ QString QuotedInput(const QString& input, QStringView open, QStringView close)
 
 QString WithShortQuotes(const QString& message)
 {
+    // An input quoted with ' or " may hold the mark itself: such a quote ends
+    // at the message's last mark. The messages quote names with „“, several in
+    // one message: each of those ends at the next closing mark.
     static constexpr std::pair<char16_t, char16_t> kMarks[] = {{u'\'', u'\''}, {u'\u201E', u'\u201C'}, {u'"', u'"'}};
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (const auto& [open, close] : kMarks) {
-        const qsizetype at = message.indexOf(QChar(open));
-        if (at < 0 || (first >= 0 && at > first)) continue;
-        const qsizetype end = message.lastIndexOf(QChar(close));
-        if (end <= at) continue;
-        first = at;
-        last = end;
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype open = -1;
+        qsizetype close = -1;
+        for (const auto& [opening, closing] : kMarks) {
+            const qsizetype at = message.indexOf(QChar(opening), from);
+            if (at < 0 || (open >= 0 && at > open)) continue;
+            const qsizetype end = closing == u'\u201C' ? message.indexOf(QChar(closing), at + 1)
+                                                       : message.lastIndexOf(QChar(closing));
+            if (end <= at) continue;
+            open = at;
+            close = end;
+        }
+        if (open < 0) break;
+        const QString input = message.mid(open + 1, close - open - 1);
+        out += message.mid(from, open + 1 - from);
+        out += input.size() <= QuotedInputLimit ? input : ShortInput(input);
+        out += message[close];
+        if (input.size() > QuotedInputLimit) out += Length(input.size());
+        from = close + 1;
     }
-    if (first >= 0) {
-        const QString input = message.mid(first + 1, last - first - 1);
-        if (input.size() <= QuotedInputLimit) return message;
-        return message.left(first + 1) + ShortInput(input) + message[last] + Length(input.size()) +
-               message.mid(last + 1);
-    }
-    if (message.size() <= kLongMessage) return message;
+    out += message.mid(from);
+    if (out.size() <= kLongMessage) return out;
     const qsizetype half = kLongMessage / 2;
-    return message.left(StartCut(message, half)) + QChar(0x2026) +
-           message.mid(EndCut(message, message.size() - half));
+    return out.left(StartCut(out, half)) + QChar(0x2026) + out.mid(EndCut(out, out.size() - half));
 }
 
 }  // namespace orbitula

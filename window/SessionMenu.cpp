@@ -131,12 +131,7 @@ void TSessionMenu::FillRecent()
     m_recent->setEnabled(!files.isEmpty());
 }
 
-void TSessionMenu::Warn(const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, ApplicationTitle(), text, QMessageBox::Ok, m_form);
-    box.setObjectName(QStringLiteral("SessionError"));
-    box.exec();
-}
+void TSessionMenu::Warn(const QString& text) { ShowWarning(m_form, text, QStringLiteral("SessionError")); }
 
 bool TSessionMenu::MayDiscard()
 {

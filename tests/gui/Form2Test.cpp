@@ -210,11 +210,16 @@ private slots:
             << u'\'' + digits + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert.")
             << QStringLiteral("'012345678901234567890123\u2026678901234567890123456789' (40\u00A0000 Zeichen) "
                               "ist kein g\u00FCltiger Gleitkommawert.");
-        QTest::newRow("German marks, the quote holding quotes")
-            << QStringLiteral("Die Datei \u201E") + QString(30, u'x') + QStringLiteral("\u201C'\u201E") + QString(30, u'y')
-                   + QStringLiteral("\u201C fehlt.")
-            << QStringLiteral("Die Datei \u201E") + QString(24, u'x') + QStringLiteral("\u2026") + QString(24, u'y')
-                   + QStringLiteral("\u201C (63 Zeichen) fehlt.");
+        // A message names a file and a command, each in German marks: each quote alone.
+        QTest::newRow("German marks, two quotes")
+            << QStringLiteral("Die Sitzung \u201E") + QString(70, u'x') + QStringLiteral("\u201C, die \u201EBild speichern...\u201C gespeichert hat.")
+            << QStringLiteral("Die Sitzung \u201E") + QString(24, u'x') + QStringLiteral("\u2026") + QString(24, u'x')
+                   + QStringLiteral("\u201C (70 Zeichen), die \u201EBild speichern...\u201C gespeichert hat.");
+        // Junk full of marks still gives a box that fits.
+        QTest::newRow("many marks in a long input")
+            << QStringLiteral("\u201Ea\u201C").repeated(2000)
+            << QStringLiteral("\u201Ea\u201C").repeated(2000).left(1000) + QStringLiteral("\u2026")
+                   + QStringLiteral("\u201Ea\u201C").repeated(2000).right(1000);
         QTest::newRow("line breaks become blanks")
             << u'\'' + QStringLiteral("a\nb").repeated(40) + u'\''
             << QStringLiteral("'a ba ba ba ba ba ba ba b\u2026a ba ba ba ba ba ba ba b' (120 Zeichen)");
