@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include "runtime/NumText.h"
 
@@ -70,6 +74,20 @@ std::unique_ptr<TApplication> StartApplication(int& argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbitula.png")));
     return app;
+}
+
+void ShowFramed(QWidget& window)
+{
+    window.show();
+    // Resized before its frame came, a window lands beside its place: under
+    // openbox with its title bar above the screen.
+    const QWindow* handle = window.windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (handle && !handle->isExposed() && !waited.hasExpired(2000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!handle->isExposed()) QThread::msleep(5);
+    }
 }
 
 }  // namespace orbitula

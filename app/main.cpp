@@ -28,7 +28,7 @@ int main(int argc, char** argv)
 
     // The main window: its creation handler runs inside the constructor.
     orbitula::TForm2 form;
-    form.show();
+    orbitula::ShowFramed(form);
 
     // A copy of the session while it is unsaved; one left by a crash is offered first.
     form.Sessions()->KeepRecoveryCopy(orbitula::TRecoveryCopy::DefaultFolder());

@@ -339,15 +339,18 @@ void TPictureWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void TPictureWindow::Open(const QRect& keepVisible)
+void TPictureWindow::Open(const QRect& keepVisible, QSize size)
 {
-    if (!m_placed) PlaceBesideOwner(keepVisible);
+    // Placed and sized before it shows: a window that the desktop has not
+    // framed yet lands off its place when resized (its title bar above the screen).
+    if (!m_placed) PlaceBesideOwner(keepVisible, size);
+    else if (size.isValid()) resize(size);
     show();
     raise();
     activateWindow();
 }
 
-void TPictureWindow::PlaceBesideOwner(const QRect& keepVisible)
+void TPictureWindow::PlaceBesideOwner(const QRect& keepVisible, QSize size)
 {
     m_placed = true;
     QWidget* owner = parentWidget();
@@ -362,9 +365,9 @@ void TPictureWindow::PlaceBesideOwner(const QRect& keepVisible)
     request.Screen = owner->screen()->availableGeometry();
     request.Owner = frame;
     request.Keep = keepVisible.isValid() ? keepVisible : grown;
-    request.Wanted = sizeHint() + margins;
+    request.Wanted = (size.isValid() ? size : sizeHint()) + margins;
     request.Least = minimumSize() + margins;
-    const QRect at = PlaceBeside(request);
+    const QRect at = size.isValid() ? PlaceAtSize(request) : PlaceBeside(request);
     resize(at.size() - margins);
     move(at.topLeft());
 }

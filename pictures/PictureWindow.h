@@ -43,8 +43,10 @@ public:
 
     /// Shows the window (or brings it to the front). The first time it opens
     /// beside its owner, or else where it covers nothing of `keepVisible`
-    /// (screen coordinates; the owner's lists and banner), smaller if need be.
-    void Open(const QRect& keepVisible = QRect());
+    /// (screen coordinates; the owner's lists and banner), smaller if need be;
+    /// with a `size` (a session's), at that size: beside where it fits, else
+    /// as near to that as the screen allows.
+    void Open(const QRect& keepVisible = QRect(), QSize size = QSize());
     /// Brings both pictures in line with the workbench; cheap when nothing changed.
     void Follow();
     /// Rings the dot of member n (-1: none).
@@ -90,7 +92,7 @@ protected:
 
 private:
     void CreateControls();
-    void PlaceBesideOwner(const QRect& keepVisible);
+    void PlaceBesideOwner(const QRect& keepVisible, QSize size);
     void ArrangeControls(bool narrow);
     void PixelClickedInC(const std::u16string& re, const std::u16string& im);
     void PixelClickedInZ(const std::u16string& re, const std::u16string& im);

@@ -55,14 +55,19 @@ void TPictureWindow::RestoreSession(const TPictureState& state, const QRect& kee
     m_smooth->setChecked(state.Smooth);
     m_showLegend->setChecked(state.Legend);
     m_showSequence->setChecked(state.Sequence);
-    if (state.Open) Open(keepVisible);
-    else hide();
     // The size it had, as far as the screen allows, so the panels are as
     // wide as they were and each pixel keeps its number.
+    QSize size;
     if (state.WindowWidth > 0 && state.WindowHeight > 0) {
-        QSize size(state.WindowWidth, state.WindowHeight);
+        size = QSize(state.WindowWidth, state.WindowHeight);
         if (screen()) size = size.boundedTo(screen()->availableGeometry().size());
-        resize(size.expandedTo(minimumSize()));
+        size = size.expandedTo(minimumSize());
+    }
+    if (state.Open) {
+        Open(keepVisible, size);
+    } else {
+        hide();
+        if (size.isValid()) resize(size);
     }
     layout()->activate();
     m_z->TakeView(state.Z);

@@ -55,4 +55,18 @@ QRect PlaceBeside(const TPlacementRequest& request)
     return {request.Screen.topLeft(), request.Least.boundedTo(request.Screen.size())};
 }
 
+QRect PlaceAtSize(const TPlacementRequest& request)
+{
+    TPlacementRequest whole = request;
+    whole.Wanted = whole.Least = request.Wanted.boundedTo(request.Screen.size());
+    const QRect keep = request.Keep.isValid() ? request.Keep : request.Owner;
+    if (const QRect beside = BestAround(request.Owner.united(keep), whole); beside.isValid()) return beside;
+    if (const QRect over = BestAround(keep, whole); over.isValid()) return over;
+    QRect at(PlaceBeside(request).topLeft(), whole.Wanted);
+    const QRect& s = request.Screen;
+    at.moveTopLeft({std::clamp(at.left(), s.left(), s.right() + 1 - at.width()),
+                    std::clamp(at.top(), s.top(), s.bottom() + 1 - at.height())});
+    return at;
+}
+
 }  // namespace orbitula

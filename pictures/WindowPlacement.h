@@ -22,4 +22,9 @@ struct TPlacementRequest {
 /// where that is smaller) in the screen's top left corner.
 QRect PlaceBeside(const TPlacementRequest& request);
 
+/// A window of exactly the wanted size (or the screen, where that is
+/// smaller): beside the owner or clear of Keep where it fits so, else where
+/// PlaceBeside puts the least size, moved as far as needed to lie on the screen.
+QRect PlaceAtSize(const TPlacementRequest& request);
+
 }  // namespace orbitula

@@ -172,6 +172,26 @@ private slots:
         QTest::newRow("no room anywhere: the least size in the corner")
             << QRect(0, 0, 800, 600) << QRect(0, 0, 400, 520) << QSize(450, 300) << QRect(0, 0, 450, 300);
     }
+    // A session's window keeps its size: beside where it fits, else as near
+    // as the screen allows, wholly on it (never its title bar above the screen).
+    void placementAtASessionsSize_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("fits beside") << QRect(0, 0, 1920, 1080) << QSize(900, 700) << QRect(947, 0, 900, 700);
+        QTest::newRow("too wide to stand beside") << QRect(0, 0, 1920, 1080) << QSize(1102, 820) << QRect(818, 0, 1102, 820);
+        QTest::newRow("taller than the screen") << QRect(0, 0, 1366, 768) << QSize(1102, 820) << QRect(264, 0, 1102, 768);
+    }
+    void placementAtASessionsSize()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        const QRect owner(0, 0, 939, 520);
+        const QRect keep = QRect(402, 34, 521, 433);
+        QCOMPARE(PlaceAtSize({screen, owner, keep, size, QSize(390, 300)}), expected);
+    }
     void placementBesideTheMainWindow()
     {
         QFETCH(QRect, screen);
