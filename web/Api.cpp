@@ -16,11 +16,11 @@
 #include "cli/Json.h"
 #include "cli/Script.h"
 #include "escape/PixelGrid.h"
-#include "Handles.h"
-#include "ModuleText.h"
 #include "runtime/NumText.h"
 #include "session/PictureJson.h"
 #include "session/Session.h"
+#include "web/Handles.h"
+#include "web/ModuleText.h"
 #include "workbench/SequenceTable.h"
 #include "workbench/Workbench.h"
 

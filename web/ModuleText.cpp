@@ -1,5 +1,5 @@
 // web/ModuleText.cpp
-#include "ModuleText.h"
+#include "web/ModuleText.h"
 
 #include "cli/Json.h"
 

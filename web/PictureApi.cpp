@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "escape/Period.h"
-#include "Handles.h"
-#include "ModuleText.h"
-#include "PictureDescription.h"
+#include "web/Handles.h"
+#include "web/ModuleText.h"
+#include "web/PictureDescription.h"
 
 using namespace orbitula;
 using namespace orbitula::web;

@@ -1,5 +1,5 @@
 // web/PictureDescription.cpp
-#include "PictureDescription.h"
+#include "web/PictureDescription.h"
 
 #include <climits>
 #include <functional>
