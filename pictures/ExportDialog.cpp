@@ -291,10 +291,10 @@ bool TExportDialog::StartTo(const QString& path)
     m_workerDone = false;
     m_sampled = false;
     m_timeLeft.reset();
-    m_began = std::chrono::steady_clock::now();
     const std::string target = path.toStdString();
     m_worker = std::thread([this, planes = std::move(planes), samples = std::move(samples), target] {
         m_costs = SampleRowCosts(samples, m_job->Cancel);
+        m_began = std::chrono::steady_clock::now();  // the time left is the rows' alone
         m_sampled = true;
         try {
             m_written = cli::ExportPng(planes, target, *m_job);

@@ -94,7 +94,7 @@ private:
     std::vector<std::unique_ptr<TEscapeIteration>> m_iterations;
     std::vector<std::unique_ptr<TPeriodIteration>> m_periodIterations;
     std::unique_ptr<TExportTimeLeft> m_timeLeft;
-    std::vector<double> m_costs;  // the worker's, until m_sampled
+    std::vector<double> m_costs;  // with m_began the worker's, until m_sampled
     std::atomic<bool> m_sampled{false};
     std::unique_ptr<cli::TExportProgress> m_job;
     std::thread m_worker;

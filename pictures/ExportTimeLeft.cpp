@@ -46,14 +46,12 @@ std::vector<double> SampleRowCosts(const std::vector<TCostSample>& planes, const
 TExportTimeLeft::TExportTimeLeft(std::vector<double> costs, int rows) : m_rows(std::max(1, rows))
 {
     if (costs.empty()) costs.assign(1, 1.0);
-    // No band is free: a row's writing costs too.
-    const double total = std::max(1e-12, [&] {
-        double sum = 0;
-        for (const double c : costs) sum += c;
-        return sum;
-    }());
+    // Colouring and writing a row cost about what the quickest escapes do,
+    // and the sample times neither: each band carries the cheapest one's time
+    // besides its own.
+    const double cheapest = std::max(1e-12, *std::min_element(costs.begin(), costs.end()));
     m_cumulative.assign(1, 0.0);
-    for (const double c : costs) m_cumulative.push_back(m_cumulative.back() + c + total / 100.0 / static_cast<double>(costs.size()));
+    for (const double c : costs) m_cumulative.push_back(m_cumulative.back() + c + cheapest);
 }
 
 double TExportTimeLeft::Done(int rowsDone) const
@@ -77,6 +75,9 @@ std::optional<double> TExportTimeLeft::Left(int rowsDone, double elapsed)
         // What the last estimate says now, drawn a part of the way towards the new one.
         const double counted = std::max(0.0, *m_left - (elapsed - m_at));
         m_left = counted + 0.25 * (raw - counted);
+        // A moment's stall (another program on the cores) would show as a
+        // small rise, read as going backwards: only a clear misjudgement may raise it.
+        if (*m_left > counted && raw < 1.3 * counted + 3) m_left = counted;
     }
     m_at = elapsed;
     return m_left;

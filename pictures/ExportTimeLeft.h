@@ -26,7 +26,7 @@ struct TCostSample {
 /// requests' grids are replaced). Empty when the sample would not be much
 /// smaller than the picture, or when cancelled.
 std::vector<double> SampleRowCosts(const std::vector<TCostSample>& planes, const std::atomic<bool>& cancel,
-                                   int side = 48);
+                                   int side = 96);
 
 class TExportTimeLeft {
 public:
@@ -40,8 +40,8 @@ public:
     std::optional<double> Left(int rowsDone, double elapsed);
 
     /// Judged from this share of the work and this many seconds on.
-    static constexpr double FirstShare = 0.03;
-    static constexpr double FirstSeconds = 1.0;
+    static constexpr double FirstShare = 0.05;
+    static constexpr double FirstSeconds = 1.5;
 
 private:
     std::vector<double> m_cumulative;  // cost of the bands before band i, the whole last

@@ -212,7 +212,8 @@ private slots:
         double lowestByRows = 1e300;
         bool byRowsRose = false;
         for (int row = 1; row <= kRows; ++row) {
-            elapsed[row] = elapsed[row - 1] + costs[static_cast<std::size_t>((row - 1) * 40 / kRows)] * 0.016;
+            // Each row takes its sampled cost and the writing, as much as the cheapest row's.
+            elapsed[row] = elapsed[row - 1] + (costs[static_cast<std::size_t>((row - 1) * 40 / kRows)] + 1) * 0.016;
             estimates[row] = weighted.Left(row, elapsed[row]);
             if (const std::optional<double> plain = byRows.Left(row, elapsed[row])) {
                 byRowsRose |= *plain > lowestByRows * 1.2;
@@ -223,7 +224,7 @@ private slots:
         double shown = 1e300;
         for (int row = 1; row <= kRows; ++row) {
             if (!estimates[row]) {
-                QVERIFY2(row < kRows / 10, "judged after a tenth at the latest");
+                QVERIFY2(row < kRows / 5, "judged after a fifth at the latest");
                 continue;
             }
             const double truth = elapsed[kRows] - elapsed[row];
@@ -232,6 +233,18 @@ private slots:
             QVERIFY2(std::abs(*estimates[row] - truth) <= 0.1 * truth + 0.2,
                      qPrintable(QStringLiteral("row %1: %2 s for %3 s").arg(row).arg(*estimates[row]).arg(truth)));
             shown = *estimates[row];
+        }
+
+        // Rows of equal cost, and a second's stall halfway: the estimate does not go back up.
+        TExportTimeLeft stalled({}, kRows);
+        double now = 0;
+        shown = 1e300;
+        for (int row = 1; row <= kRows; ++row) {
+            now += 0.02 + (row == kRows / 2 ? 1.0 : 0.0);
+            if (const std::optional<double> estimate = stalled.Left(row, now)) {
+                QVERIFY2(*estimate <= shown + 1e-9, qPrintable(QStringLiteral("row %1: %2 s after %3 s").arg(row).arg(*estimate).arg(shown)));
+                shown = *estimate;
+            }
         }
     }
 };
