@@ -1,12 +1,6 @@
 #include "runtime/NumText.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <atomic>
-#include <cmath>
-#include <cstring>
-#include <cwchar>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/ExtParts.h"
@@ -15,13 +9,6 @@
 namespace orbitula {
 
 namespace {
-
-// Set once at start (and where the locale changes), read by the picture
-// engine's threads through every text they write: atomic, so those reads
-// never race with a write.
-std::atomic<char16_t> g_separator{u'.'};
-
-char16_t Separator() noexcept { return g_separator.load(std::memory_order_relaxed); }
 
 std::uint64_t SignificandOf(Ext x) { return PartsOf(x).Significand; }
 
@@ -180,143 +167,6 @@ char16_t* WriteDigits(char16_t* out, std::uint32_t v)
     return out;
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-[[noreturn]] void ThrowNotANumber(std::u16string_view text)
-{
-    throw ConversionError("'" + ToUtf8(text) + "' ist kein gültiger Gleitkommawert");
-}
-
-}  // namespace
-
-char16_t DecimalSeparator() noexcept { return Separator(); }
-
-void SetDecimalSeparator(char16_t separator) noexcept { g_separator.store(separator, std::memory_order_relaxed); }
-
-char16_t SystemDecimalSeparator()
-{
-#ifndef __GLIBC__
-    // Without glibc's locales (the WebAssembly module) the host passes the
-    // separator of its language on.
-    return u'.';
-#else
-    const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (numeric == static_cast<locale_t>(nullptr)) return u'.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-    const std::string text = radix ? radix : "";
-    // The radix is encoded in the numeric locale's own character set, which
-    // may differ from that of LC_CTYPE: decode it under a locale of that name.
-    const char* name = nl_langinfo_l(_NL_LOCALE_NAME(LC_NUMERIC), numeric);
-    const locale_t ctype = newlocale(LC_CTYPE_MASK, name ? name : "", static_cast<locale_t>(nullptr));
-    freelocale(numeric);
-
-    char16_t result = u'.';
-    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-        result = static_cast<char16_t>(text[0]);
-    } else if (!text.empty() && ctype != static_cast<locale_t>(nullptr)) {
-        const locale_t previous = uselocale(ctype);
-        std::mbstate_t state{};
-        wchar_t wc = 0;
-        const std::size_t used = std::mbrtowc(&wc, text.data(), text.size(), &state);
-        uselocale(previous);
-        const auto cp = static_cast<std::uint32_t>(wc);
-        if (used == text.size() && cp != 0 && cp < 0x10000 && (cp < 0xD800 || cp > 0xDFFF)) {
-            result = static_cast<char16_t>(cp);
-        }
-    }
-    if (ctype != static_cast<locale_t>(nullptr)) freelocale(ctype);
-    return result;
-#endif
-}
-
-Ext ScaleByPowerOfTen(Ext x, int n)
-{
-    if (n == 0) return x;
-    if (n <= -5120) return 0;
-    const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    const unsigned mid = (m / 32) % 16;
-    unsigned large = m / 512;
-    if (n > 0) {
-        x *= kPow10Small[m % 32];
-        if (mid != 0) x *= kPow10Mid[mid];
-        // Beyond 10^5119 (never asked for by the conversions) the largest
-        // factor repeats; two of them already overflow any non-zero value.
-        for (; large > 9 && x != 0 && !IsInf(x); large -= 9) x *= kPow10Large[9];
-        if (large > 9) return x;
-        if (large != 0) x *= kPow10Large[large];
-    } else {
-        x /= kPow10Small[m % 32];
-        if (mid != 0) x /= kPow10Mid[mid];
-        if (large != 0) x /= kPow10Large[large];
-    }
-    return x;
-}
-
-Ext ParseReal(std::u16string_view text)
-{
-    const std::size_t nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-    const std::size_t n = text.size();
-    const char16_t separator = Separator();
-    std::size_t i = 0;
-
-    while (i < n && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-
-    // N is exact in 64-bit integers as long as it fits; every step of the
-    // extended build is exact there too, so the switch changes nothing.
-    std::uint64_t small = 0;
-    Ext wide = 0;
-    bool isWide = false;
-    bool overflow = false;
-    auto takeDigit = [&](unsigned d) {
-        if (!isWide) {
-            if (small <= (UINT64_MAX - 9) / 10) {
-                small = small * 10 + d;
-                return;
-            }
-            wide = static_cast<Ext>(small);
-            isWide = true;
-        }
-        wide = wide * 10;
-        wide = wide + d;
-        if (IsInf(wide)) overflow = true;
-    };
-
-    bool mantissa = false;
-    for (; i < n && IsDigit(text[i]) && !overflow; ++i, mantissa = true) takeDigit(text[i] - u'0');
-    long long fractionDigits = 0;
-    if (!overflow && i < n && text[i] == separator) {
-        ++i;
-        mantissa = true;
-        for (; i < n && IsDigit(text[i]) && !overflow; ++i, ++fractionDigits) takeDigit(text[i] - u'0');
-    }
-    if (overflow || !mantissa) ThrowNotANumber(text);
-
-    int exponent = 0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) negativeExponent = text[i++] == u'-';
-        for (; i < n && IsDigit(text[i]) && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - u'0');
-        if (negativeExponent) exponent = -exponent;
-    }
-    while (i < n && text[i] == u' ') ++i;
-    if (i != n) ThrowNotANumber(text);
-
-    const Ext number = isWide ? wide : static_cast<Ext>(small);
-    const long long scale = exponent - fractionDigits;
-    Ext magnitude = 0;
-    if (scale > -5120) {
-        magnitude = ScaleByPowerOfTen(number, static_cast<int>(scale));
-        if (IsInf(magnitude)) ThrowNotANumber(text);
-    }
-    return negative ? -magnitude : magnitude;
-}
-
-namespace {
-
 // D, the 18 leading digits, from a scaled by 10^(18 - e); cut to 15 as FormatReal cuts them.
 TFifteenDigits CutToFifteen(int e, Ext scaled)
 {
@@ -358,7 +208,7 @@ int DecimalExponent(Ext value)
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e)
 {
-    return LayOutDigits(negative, d, e, Separator());
+    return LayOutDigits(negative, d, e, DecimalSeparator());
 }
 
 std::u16string LayOutDigits(bool negative, std::u16string_view d, int e, char16_t separator)
@@ -392,7 +242,7 @@ std::u16string LayOutDigits(bool negative, std::u16string_view d, int e, char16_
     return std::u16string(buf, out);
 }
 
-std::u16string FormatReal(Ext value) { return FormatReal(value, Separator()); }
+std::u16string FormatReal(Ext value) { return FormatReal(value, DecimalSeparator()); }
 
 std::u16string FormatReal(Ext value, char16_t separator)
 {
@@ -451,97 +301,6 @@ std::u16string FormatInt(std::int32_t value)
     }
     out = WriteDigits(out, magnitude);
     return std::u16string(buf, out);
-}
-
-std::string ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string FromUtf8(std::string_view text)
-{
-    // Each maximal ill-formed subsequence becomes one U+FFFD.
-    std::u16string out;
-    out.reserve(text.size());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 < 0x80) {
-            out += static_cast<char16_t>(b0);
-            ++i;
-            continue;
-        }
-        int need;
-        unsigned lo = 0x80, hi = 0xBF;
-        char32_t cp;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            need = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            need = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;        // no overlong forms
-            else if (b0 == 0xED) hi = 0x9F;   // no surrogates
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            need = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            else if (b0 == 0xF4) hi = 0x8F;   // nothing above U+10FFFF
-        } else {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        bool complete = true;
-        for (int k = 0; k < need; ++k, ++j) {
-            const auto b = j < n ? static_cast<unsigned char>(text[j]) : 0u;
-            if (j >= n || b < lo || b > hi) {
-                complete = false;
-                break;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        i = j;
-        if (!complete) {
-            out += u'\uFFFD';
-        } else if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
 }
 
 }  // namespace orbitula
