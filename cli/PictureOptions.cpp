@@ -91,9 +91,9 @@ PictureOptions ParsePictureOptions(Args& args)
             const std::string_view name = args.Take("--format needs json, pgm or png");
             if (name == "json") o.Format = PictureFormat::Json;
             else if (name == "pgm") o.Format = PictureFormat::Pgm;
-            else if (name == "png" && !PngWritable()) Bad("--format png: this build writes no PNG (built without libpng)");
-            else if (name == "png") o.Format = PictureFormat::Png;
-            else Bad("--format needs json, pgm or png");
+            else if (name != "png") Bad("--format needs json, pgm or png");
+            else if (!PngWritable()) Bad("--format png: this build writes no PNG (built without libpng)");
+            else o.Format = PictureFormat::Png;
         } else if (option == "--palette") {
             const auto named = PaletteNamed(args.Take("--palette needs classic, safe, grey or bw"));
             if (!named) Bad("--palette needs classic, safe, grey or bw");

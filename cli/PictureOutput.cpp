@@ -202,7 +202,9 @@ void WriteWhole(std::ostream& to, const PictureOptions& o, const TEscapeIteratio
         writer = std::make_unique<JsonWriter>(to, request.Grid, strip, request.Nmax);
     } else {
         std::unique_ptr<TLegendBand> band;
-        if (o.Legend && strip.RowEnd == o.Rows) band = std::make_unique<TLegendBand>(o.Columns, request.Nmax, o.Colours);
+        if (o.Legend && strip.RowEnd == o.Rows) {
+            band = std::make_unique<TLegendBand>(o.Columns, request.Nmax, o.Colours);
+        }
         writer = std::make_unique<ImageWriter>(to, o.Format, strip, request.Nmax, o.Colours, ViewText(view),
                                                std::move(band));
     }
