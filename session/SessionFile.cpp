@@ -38,7 +38,7 @@ void SaveView(const std::string& path, const TSessionView& view, const TSessionP
     std::string reason;
     try {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        WriteView(out, view, progress);
+        WriteSessionView(out, view, progress);
         out.flush();
         ok = static_cast<bool>(out);
         out.close();
@@ -73,12 +73,12 @@ void SaveView(const std::string& path, const TSessionView& view, const TSessionP
 void SaveSessionFile(const std::string& path, const TWorkbench& workbench, const TPictureState* pictures,
                      const TSessionProgress& progress)
 {
-    SaveView(path, ViewOf(workbench, pictures), progress);
+    SaveView(path, SessionViewOf(workbench, pictures), progress);
 }
 
 void SaveSessionFile(const std::string& path, const TSession& session, const TSessionProgress& progress)
 {
-    SaveView(path, ViewOf(session), progress);
+    SaveView(path, SessionViewOf(session), progress);
 }
 
 TSession LoadSessionFile(const std::string& path, const TSessionProgress& progress)
@@ -103,7 +103,7 @@ TSession LoadSessionFile(const std::string& path, const TSessionProgress& progre
         std::ifstream in(path, std::ios::binary);
         if (!in) FailSession("Die Datei kann nicht gelesen werden.");
         TSessionSource source(in, size, progress);
-        TSession session = ReadFrom(source, size);
+        TSession session = ReadSessionFrom(source, size);
         StopIfCancelled(progress, size);
         return session;
     } catch (const TSessionCancelled&) {

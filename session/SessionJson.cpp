@@ -27,12 +27,12 @@ bool IsSeparatorChar(char16_t ch)
 
 void FailSession(const std::string& reason) { throw TSessionError(reason); }
 
-void CheckFormat(const json& root)
+void CheckSessionFormat(const json& root)
 {
     if (!root.is_object() || !root.contains("format") || root.at("format") != SessionFormat) {
         FailSession("Die Datei ist keine Orbitula-Sitzung.");
     }
-    const json& version = Member(root, "version", "Sitzung");
+    const json& version = JsonMember(root, "version", "Sitzung");
     if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
         FailSession("Die Datei nennt keine g\u00FCltige Formatversion.");
     }
@@ -43,7 +43,7 @@ void CheckFormat(const json& root)
     }
 }
 
-const json& Member(const json& object, const char* key, const std::string& where)
+const json& JsonMember(const json& object, const char* key, const std::string& where)
 {
     if (!object.is_object()) FailSession("\u201E" + where + "\u201C ist kein Objekt.");
     const auto it = object.find(key);

@@ -18,10 +18,10 @@ namespace orbitula {
 [[noreturn]] void FailSession(const std::string& reason);
 
 /// The format and a version this program reads.
-void CheckFormat(const nlohmann::json& root);
+void CheckSessionFormat(const nlohmann::json& root);
 
 /// object[key]; `where` names the object.
-const nlohmann::json& Member(const nlohmann::json& object, const char* key, const std::string& where);
+const nlohmann::json& JsonMember(const nlohmann::json& object, const char* key, const std::string& where);
 /// A text of at most a field's length.
 std::u16string TextOf(const nlohmann::json& value, const std::string& where);
 bool BoolOf(const nlohmann::json& value, const std::string& where);

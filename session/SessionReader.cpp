@@ -186,8 +186,8 @@ private:
         const json& root = *m_stack[0];
         const json& lists = *m_stack[1];
         if (!root.contains("separator") || !lists.contains("first") || !lists.contains("separators")) {
-            FailSession("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C m\u00FCssen vor "
-                        "\u201Elists.members\u201C stehen.");
+            FailSession("\u201Eseparator\u201C, \u201Elists.first\u201C und \u201Elists.separators\u201C "
+                        "m\u00FCssen vor \u201Elists.members\u201C stehen.");
         }
         const auto separator = SeparatorValue(root.at("separator"));
         if (!separator) FailSession("\u201Eseparator\u201C ist kein einzelnes Trennzeichen.");
@@ -246,36 +246,37 @@ TSessionReader Parse(TSessionSource& source, std::uint64_t size)
 
 }  // namespace
 
-TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
+TSession ReadSessionFrom(TSessionSource& source, std::uint64_t fileSize)
 {
     TSessionReader reader = Parse(source, fileSize);
     const json& root = reader.Root;
-    CheckFormat(root);
+    CheckSessionFormat(root);
 
-    const char16_t fileSeparator = *SeparatorValue(Member(root, "separator", "Sitzung"));
+    const char16_t fileSeparator = *SeparatorValue(JsonMember(root, "separator", "Sitzung"));
     const char16_t current = DecimalSeparator();
     TSession session;
     TSessionState& s = session.State;
     TViewFields& v = s.View;
 
-    const json& fields = Member(root, "fields", "Sitzung");
+    const json& fields = JsonMember(root, "fields", "Sitzung");
     std::u16string* targets[] = {&v.Edit1, &v.Edit2, &v.Edit3, &v.Edit4, &v.Edit5, &v.Edit6, &v.Edit7};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "Edit" + std::to_string(i + 1);
-        *targets[i] = Swapped(TextOf(Member(fields, name.c_str(), "fields"), "fields." + name), fileSeparator, current);
+        std::u16string text = TextOf(JsonMember(fields, name.c_str(), "fields"), "fields." + name);
+        *targets[i] = Swapped(std::move(text), fileSeparator, current);
     }
 
-    const json& view = Member(root, "view", "Sitzung");
-    const json& width = Member(view, "WindowWidth", "view");
+    const json& view = JsonMember(root, "view", "Sitzung");
+    const json& width = JsonMember(view, "WindowWidth", "view");
     if (!width.is_number_integer() || width.get<std::int64_t>() < 0 || width.get<std::int64_t>() > 100000) {
         FailSession("\u201Eview.WindowWidth\u201C ist keine Fensterbreite.");
     }
     v.WindowWidth = static_cast<int>(width.get<std::int64_t>());
-    v.Edit7Color = ColourOf(Member(view, "Edit7Color", "view"), "view.Edit7Color");
-    v.Panel3 = TextOf(Member(view, "Panel3", "view"), "view.Panel3");
-    v.Panel3Color = ColourOf(Member(view, "Panel3Color", "view"), "view.Panel3Color");
-    v.Panel3FontColor = ColourOf(Member(view, "Panel3FontColor", "view"), "view.Panel3FontColor");
-    const json& visible = Member(view, "visible", "view");
+    v.Edit7Color = ColourOf(JsonMember(view, "Edit7Color", "view"), "view.Edit7Color");
+    v.Panel3 = TextOf(JsonMember(view, "Panel3", "view"), "view.Panel3");
+    v.Panel3Color = ColourOf(JsonMember(view, "Panel3Color", "view"), "view.Panel3Color");
+    v.Panel3FontColor = ColourOf(JsonMember(view, "Panel3FontColor", "view"), "view.Panel3FontColor");
+    const json& visible = JsonMember(view, "visible", "view");
     const std::pair<const char*, bool*> flags[] = {
         {"ListBox1", &v.ListBox1Visible}, {"ListBox2", &v.ListBox2Visible}, {"Panel1", &v.Panel1Visible},
         {"Panel2", &v.Panel2Visible},     {"Panel3", &v.Panel3Visible},     {"Shape1", &v.Shape1Visible},
@@ -283,16 +284,18 @@ TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
         {"Image2", &v.Image2Visible},     {"Image3", &v.Image3Visible},     {"Image4", &v.Image4Visible},
         {"Image5", &v.Image5Visible}};
     for (const auto& [name, flag] : flags) {
-        *flag = BoolOf(Member(visible, name, "view.visible"), std::string("view.visible.") + name);
+        *flag = BoolOf(JsonMember(visible, name, "view.visible"), std::string("view.visible.") + name);
     }
 
-    const json& workbench = Member(root, "workbench", "Sitzung");
-    s.SuppressReset = BoolOf(Member(workbench, "FSuppressReset", "workbench"), "workbench.FSuppressReset");
-    const json& last = Member(workbench, "FLastResult", "workbench");
-    s.LastResult.Re = DoubleOf(Member(last, "re", "workbench.FLastResult"), "workbench.FLastResult.re");
-    s.LastResult.Im = DoubleOf(Member(last, "im", "workbench.FLastResult"), "workbench.FLastResult.im");
-    const json& start = Member(workbench, "OrbitStart", "workbench");
-    if (!start.is_array() || start.size() != 2) FailSession("\u201Eworkbench.OrbitStart\u201C ist kein Paar von Texten.");
+    const json& workbench = JsonMember(root, "workbench", "Sitzung");
+    s.SuppressReset = BoolOf(JsonMember(workbench, "FSuppressReset", "workbench"), "workbench.FSuppressReset");
+    const json& last = JsonMember(workbench, "FLastResult", "workbench");
+    s.LastResult.Re = DoubleOf(JsonMember(last, "re", "workbench.FLastResult"), "workbench.FLastResult.re");
+    s.LastResult.Im = DoubleOf(JsonMember(last, "im", "workbench.FLastResult"), "workbench.FLastResult.im");
+    const json& start = JsonMember(workbench, "OrbitStart", "workbench");
+    if (!start.is_array() || start.size() != 2) {
+        FailSession("\u201Eworkbench.OrbitStart\u201C ist kein Paar von Texten.");
+    }
     s.OrbitStart.Re = Swapped(TextOf(start[0], "workbench.OrbitStart"), fileSeparator, current);
     s.OrbitStart.Im = Swapped(TextOf(start[1], "workbench.OrbitStart"), fileSeparator, current);
     // Absent in older files: the workbench works it out from the members.
@@ -301,11 +304,13 @@ TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
 
     if (root.contains("pictures")) session.Pictures = PictureStateOf(root["pictures"], fileSeparator);
 
-    const json& lists = Member(root, "lists", "Sitzung");
-    const json& members = Member(lists, "members", "lists");
-    if (!members.is_array() || !members.empty() || !reader.Lists) FailSession("\u201Elists.members\u201C ist keine Liste.");
+    const json& lists = JsonMember(root, "lists", "Sitzung");
+    const json& members = JsonMember(lists, "members", "lists");
+    if (!members.is_array() || !members.empty() || !reader.Lists) {
+        FailSession("\u201Elists.members\u201C ist keine Liste.");
+    }
     const std::size_t size = reader.Lists->Size();
-    for (const TSeparatorRun& run : RunsOf(Member(lists, "separators", "lists"))) {
+    for (const TSeparatorRun& run : RunsOf(JsonMember(lists, "separators", "lists"))) {
         if (run.From >= size) FailSession("\u201Elists.separators\u201C nennt ein Glied, das es nicht gibt.");
     }
     v.Lists = reader.Lists->Take();
@@ -318,7 +323,7 @@ TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize)
 TSession ReadSession(std::string_view text, const TSessionProgress& progress)
 {
     TSessionSource source(text, progress);
-    TSession session = ReadFrom(source, text.size());
+    TSession session = ReadSessionFrom(source, text.size());
     StopIfCancelled(progress, text.size());
     return session;
 }

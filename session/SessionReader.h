@@ -11,6 +11,6 @@ namespace orbitula {
 
 /// Parses and checks the whole session; `fileSize` is the length of the
 /// text or file the source reads. Throws as ReadSession does.
-TSession ReadFrom(TSessionSource& source, std::uint64_t fileSize);
+TSession ReadSessionFrom(TSessionSource& source, std::uint64_t fileSize);
 
 }  // namespace orbitula

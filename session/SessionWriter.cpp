@@ -128,7 +128,7 @@ TOrdered Header(const TSessionView& wb)
 
 }  // namespace
 
-void WriteView(std::ostream& out, const TSessionView& wb, const TSessionProgress& progress)
+void WriteSessionView(std::ostream& out, const TSessionView& wb, const TSessionProgress& progress)
 {
     std::string head = Header(wb).dump(2);
     head.erase(head.size() - 2);  // the closing "\n}", for "lists" to follow
@@ -196,12 +196,12 @@ void WriteView(std::ostream& out, const TSessionView& wb, const TSessionProgress
     out << second << (size ? "\n    ]\n  }\n}\n" : "]\n  }\n}\n");
 }
 
-TSessionView ViewOf(const TWorkbench& wb, const TPictureState* pictures)
+TSessionView SessionViewOf(const TWorkbench& wb, const TPictureState* pictures)
 {
     return {wb.View(), wb.SuppressReset(), wb.LastResult(), wb.OrbitStart(), true, wb.CycleChain(), pictures};
 }
 
-TSessionView ViewOf(const TSession& session)
+TSessionView SessionViewOf(const TSession& session)
 {
     const TSessionState& s = session.State;
     return {s.View, s.SuppressReset, s.LastResult, s.OrbitStart, s.CycleChainKnown, s.CycleChain,
@@ -210,7 +210,7 @@ TSessionView ViewOf(const TSession& session)
 
 std::string SessionHead(const TWorkbench& wb, const TPictureState* pictures)
 {
-    return Header(ViewOf(wb, pictures)).dump();
+    return Header(SessionViewOf(wb, pictures)).dump();
 }
 
 TSession SessionOf(const TWorkbench& wb, const TPictureState* pictures)
@@ -229,12 +229,12 @@ TSession SessionOf(const TWorkbench& wb, const TPictureState* pictures)
 void WriteSession(std::ostream& out, const TWorkbench& wb, const TPictureState* pictures,
                   const TSessionProgress& progress)
 {
-    WriteView(out, ViewOf(wb, pictures), progress);
+    WriteSessionView(out, SessionViewOf(wb, pictures), progress);
 }
 
 void WriteSession(std::ostream& out, const TSession& session, const TSessionProgress& progress)
 {
-    WriteView(out, ViewOf(session), progress);
+    WriteSessionView(out, SessionViewOf(session), progress);
 }
 
 }  // namespace orbitula

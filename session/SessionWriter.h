@@ -19,11 +19,11 @@ struct TSessionView {
     const TPictureState* Pictures;
 };
 
-TSessionView ViewOf(const TWorkbench& workbench, const TPictureState* pictures);
-TSessionView ViewOf(const TSession& session);
+TSessionView SessionViewOf(const TWorkbench& workbench, const TPictureState* pictures);
+TSessionView SessionViewOf(const TSession& session);
 
 /// The whole file; long lists are written on two threads. Throws
 /// TSessionCancelled when the progress callback stops it.
-void WriteView(std::ostream& out, const TSessionView& view, const TSessionProgress& progress);
+void WriteSessionView(std::ostream& out, const TSessionView& view, const TSessionProgress& progress);
 
 }  // namespace orbitula
