@@ -30,9 +30,9 @@
 
 #include "pictures/PictureWindow.h"
 #include "pictures/PlanePanel.h"
-#include "pictures/PlaneView.h"
 #include "qtkit/AppFrame.h"
 #include "runtime/NumText.h"
+#include "view/PlaneView.h"
 #include "window/Form2.h"
 #include "app/PeakMemory.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "escape/EscapeTime.h"
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 
 namespace orbitula {
 

@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 #include "workbench/Workbench.h"
 
 namespace orbitula {

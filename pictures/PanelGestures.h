@@ -10,7 +10,7 @@
 #include <QPoint>
 #include <QTimer>
 
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 
 class QMouseEvent;
 class QWheelEvent;

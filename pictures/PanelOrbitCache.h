@@ -8,7 +8,7 @@
 #include <QPoint>
 
 #include "pictures/OrbitLayer.h"
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 #include "workbench/SequenceStore.h"
 
 namespace orbitula {

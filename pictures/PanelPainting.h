@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "escape/EscapeTime.h"
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 #include "workbench/SequenceStore.h"
 
 class QPainter;

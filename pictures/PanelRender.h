@@ -11,8 +11,8 @@
 
 #include "escape/EscapeTime.h"
 #include "pictures/EscapeImage.h"
-#include "pictures/PlaneView.h"
 #include "pictures/RenderGlue.h"
+#include "view/PlaneView.h"
 
 class QWidget;
 

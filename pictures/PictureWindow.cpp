@@ -35,6 +35,7 @@
 #include "qtkit/ElidedText.h"
 #include "runtime/NumText.h"
 #include "qtkit/Fonts.h"
+#include "view/PlaneClick.h"
 
 namespace orbitula {
 
@@ -465,20 +466,12 @@ void TPictureWindow::ShowSequence(bool shown)
 
 void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16string& im)
 {
-    // The start first (the z fields hold the latest member after transfers),
-    // so the lists begin where this picture's sequences begin.
-    const TOrbitStart& start = m_workbench.OrbitStart();
-    TFieldEdits edits;
-    if (m_workbench.View().Edit1 != start.Re) edits.emplace_back(TField::Edit1, start.Re);
-    if (m_workbench.View().Edit2 != start.Im) edits.emplace_back(TField::Edit2, start.Im);
-    edits.emplace_back(TField::Edit3, re);
-    edits.emplace_back(TField::Edit4, im);
-    emit FieldsTyped(edits);
+    emit FieldsTyped(CPlaneClick(m_workbench.View().Edit1, m_workbench.View().Edit2, m_workbench.OrbitStart(), re, im));
 }
 
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)
 {
-    emit FieldsTyped({{TField::Edit1, re}, {TField::Edit2, im}});
+    emit FieldsTyped(ZPlaneClick(re, im));
 }
 
 void TPictureWindow::ApplyColours()

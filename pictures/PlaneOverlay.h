@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 #include "workbench/Workbench.h"
 
 class QPainter;

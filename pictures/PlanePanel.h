@@ -15,10 +15,10 @@
 
 #include "escape/EscapeTime.h"
 #include "pictures/EscapeImage.h"
-#include "pictures/OverviewFrame.h"
 #include "pictures/PanelOrbitCache.h"
-#include "pictures/PlaneView.h"
 #include "session/PictureState.h"
+#include "view/OverviewFrame.h"
+#include "view/PlaneView.h"
 
 namespace orbitula {
 

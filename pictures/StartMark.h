@@ -3,7 +3,7 @@
 // computed member): a hollow mark with "Start", and a dashed step to z0.
 #pragma once
 
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 # Usage: layers.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-floors=(runtime complex parser workbench session escape cli web qtkit pictures window app)
+floors=(runtime complex parser workbench session escape view cli web qtkit pictures window app)
 
 floor_of() {
     local i

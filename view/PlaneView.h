@@ -1,4 +1,4 @@
-// pictures/PlaneView.h: which part of a plane a panel shows, and the mapping
+// view/PlaneView.h: which part of a plane a panel shows, and the mapping
 // between its pixels and complex numbers.
 //
 // The view is a centre and the size of one (square) pixel, both in extended

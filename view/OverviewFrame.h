@@ -1,4 +1,4 @@
-// pictures/OverviewFrame.h: the rectangle a panel's overview shows. The
+// view/OverviewFrame.h: the rectangle a panel's overview shows. The
 // c-plane takes a coarse look at the formula in use (a small escape picture
 // of a wide square) and frames the points that stay, with a margin; the
 // z-plane always holds the circle |z| = 2, outside which every point escapes.

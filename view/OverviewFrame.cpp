@@ -1,10 +1,10 @@
-#include "pictures/OverviewFrame.h"
+#include "view/OverviewFrame.h"
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 
 namespace orbitula {
 

@@ -1,4 +1,4 @@
-#include "pictures/PlaneView.h"
+#include "view/PlaneView.h"
 
 #include <algorithm>
 #include <cmath>
