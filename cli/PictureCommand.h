@@ -1,4 +1,4 @@
-// cli/PictureCommand.h: `orbitula-cli picture`, an escape picture as JSON or PGM.
+// cli/PictureCommand.h: `orbitula-cli picture`, an escape picture as JSON, PGM or PNG.
 #pragma once
 
 #include <ostream>
