@@ -11,7 +11,7 @@
 #include "parser/CQParser.h"
 #include "pictures/NumberLabels.h"
 #include "pictures/PlotFrame.h"
-#include "pictures/SequenceScale.h"
+#include "view/SequenceScale.h"
 
 namespace orbitula {
 
@@ -165,8 +165,9 @@ void TCobwebPlot::Paint(QPainter& painter, const QRectF& widget) const
     const Ext high = m_real.High() + span * 0.05L;
     const TValueAxis axis = TValueAxis::Linear(low, high);
     for (const TTick& tick : axis.Ticks(square.height(), 34)) {
-        PaintValueTick(painter, square, Y(tick.Value, square), tick.Label);
-        PaintColumnTick(painter, square, X(tick.Value, square), tick.Label);
+        const QString label = QString::fromStdU16String(tick.Label);
+        PaintValueTick(painter, square, Y(tick.Value, square), label);
+        PaintColumnTick(painter, square, X(tick.Value, square), label);
     }
     PaintTitle(painter, widget, QStringLiteral("x \u2192 Re f(x, c)"), false);
 

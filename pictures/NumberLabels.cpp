@@ -2,34 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "runtime/NumText.h"
+#include "view/TickText.h"
 #include "workbench/Workbench.h"
 
 namespace orbitula {
 
 QString TickText(std::int64_t multiple, int mantissa, int exponent)
 {
-    const QChar separator(DecimalSeparator());
-    if (multiple == 0) return QStringLiteral("0");
-    if (exponent > 15 || exponent < -20) {
-        // Far from 1 the 15 digits of the number text are plenty.
-        const Ext value = ScaleByPowerOfTen(static_cast<Ext>(multiple) * mantissa, exponent);
-        return QString::fromStdU16String(FormatReal(value));
-    }
-    const bool negative = multiple < 0;
-    QString digits = QString::number(static_cast<unsigned long long>(std::llabs(multiple)) * static_cast<unsigned>(mantissa));
-    if (exponent >= 0) {
-        digits += QString(exponent, u'0');
-    } else {
-        const int decimals = -exponent;
-        if (digits.size() <= decimals) digits = QString(decimals - digits.size() + 1, u'0') + digits;
-        digits.insert(digits.size() - decimals, separator);
-        while (digits.endsWith(u'0')) digits.chop(1);
-        if (digits.endsWith(separator)) digits.chop(1);
-    }
-    return negative ? u'-' + digits : digits;
+    return QString::fromStdU16String(TickNumber(multiple, mantissa, exponent));
 }
 
 QString ShortNumber(Ext value)

@@ -159,7 +159,9 @@ void TSequencePlot::Paint(QPainter& painter, const QRectF& widget) const
     const TValueAxis axis = Axis();
     const std::size_t count = m_runs.Count();
 
-    for (const TTick& tick : axis.Ticks(area.height(), 34)) PaintValueTick(painter, area, YOf(tick.Value, axis, area), tick.Label);
+    for (const TTick& tick : axis.Ticks(area.height(), 34)) {
+        PaintValueTick(painter, area, YOf(tick.Value, axis, area), QString::fromStdU16String(tick.Label));
+    }
     for (const std::size_t n : MemberTicks(count, area.width(), 64)) {
         PaintColumnTick(painter, area, XOf(n, area), QString::number(n));
     }

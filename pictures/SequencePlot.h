@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "pictures/PlotFrame.h"
-#include "pictures/SequenceScale.h"
+#include "view/SequenceScale.h"
 
 namespace orbitula {
 

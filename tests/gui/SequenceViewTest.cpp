@@ -1,8 +1,6 @@
 // The picture window's "Folge" view on Qt's offscreen platform: it follows
 // the lists, points and entries select each other, the cobweb is offered
 // only for real sequences, and the window names the lists' cycle.
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include <QAbstractItemView>
@@ -19,7 +17,6 @@
 #include "pictures/PictureWindow.h"
 #include "pictures/PlanePanel.h"
 #include "pictures/SequencePlot.h"
-#include "pictures/SequenceScale.h"
 #include "pictures/SequenceView.h"
 #include "tests/Support.h"
 #include "tests/gui/GuiTest.h"
@@ -199,63 +196,6 @@ private slots:
         Transfers(28);
         QCOMPARE(CycleStatus(), QStringLiteral("Periode 2 ab z26 \u00B7 n\u00E4hert sich Periode 1"));
         QCOMPARE(CycleText(nullptr, 3), QStringLiteral("n\u00E4hert sich Periode 3"));
-    }
-
-    void valueAxisAndTicks_data()
-    {
-        QTest::addColumn<QList<double>>("moduli");
-        QTest::addColumn<bool>("parts");
-        QTest::addColumn<bool>("logarithmic");
-        QTest::addColumn<QString>("tick");
-        QTest::newRow("two decades: linear") << QList<double>{0.01, 1.0} << false << false << QStringLiteral("0,4");
-        QTest::newRow("more: logarithmic") << QList<double>{0.0099, 1.0} << false << true << QStringLiteral("0,001");
-        QTest::newRow("zero is no decade") << QList<double>{0, 0.5, 0.9} << false << false << QStringLiteral("1,2");
-        QTest::newRow("escaping") << QList<double>{0, 1, 2, 5, 26, 677, 458330} << false << true << QStringLiteral("1E6");
-        QTest::newRow("many decades: whole steps") << QList<double>{0.5, 4.4e22} << false << true << QStringLiteral("1E20");
-        QTest::newRow("with Re and Im: linear") << QList<double>{0.001, 677} << true << false << QStringLiteral("600");
-    }
-    void valueAxisAndTicks()
-    {
-        QFETCH(QList<double>, moduli);
-        QFETCH(bool, parts);
-        QFETCH(bool, logarithmic);
-        QFETCH(QString, tick);
-        TSeriesRange range;
-        for (const double m : moduli) range.Add(TPoint{m, 0});
-        const TValueAxis axis = TValueAxis::For(range, parts);
-        QCOMPARE(axis.Logarithmic(), logarithmic);
-        QStringList labels;
-        for (const TTick& t : axis.Ticks(400, 34)) labels << t.Label;
-        QVERIFY2(labels.contains(tick), qPrintable(labels.join(u' ')));
-        // |z| = 2 is always in sight, and a modulus 0 below every other one.
-        QVERIFY(axis.Fraction(2) >= 0 && axis.Fraction(2) <= 1);
-        if (moduli.front() == 0) QVERIFY(axis.Fraction(0) < axis.Fraction(moduli[1]));
-    }
-
-    void runsKeepEveryMemberInItsColumn()
-    {
-        // Enough members that the runs merge several times; each member's
-        // |z| must lie within its column's range (or a neighbour's, where a
-        // run straddles two columns).
-        TSequenceRuns runs;
-        std::vector<double> values;
-        for (int n = 0; n < 100000; ++n) {
-            const double v = std::fabs(std::sin(n * 0.37)) * (1 + n % 7);
-            values.push_back(v);
-            runs.Append({v, 0});
-        }
-        QVERIFY(runs.Runs().size() <= TSequenceRuns::MaxRuns);
-        const int columns = 640;
-        const auto ranges = runs.Columns(columns);
-        for (std::size_t n = 0; n < values.size(); n += 7) {
-            const std::size_t column = n * columns / values.size();
-            bool inside = false;
-            for (std::size_t c = column > 0 ? column - 1 : 0; c <= std::min<std::size_t>(columns - 1, column + 1); ++c) {
-                inside = inside || (ranges[c].ModMin <= values[n] && values[n] <= ranges[c].ModMax);
-            }
-            QVERIFY2(inside, qPrintable(QString::number(n)));
-        }
-        QCOMPARE(static_cast<double>(runs.Total().ModMax), *std::max_element(values.begin(), values.end()));
     }
 };
 

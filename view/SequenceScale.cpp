@@ -1,10 +1,10 @@
-#include "pictures/SequenceScale.h"
+#include "view/SequenceScale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/NumberLabels.h"
 #include "runtime/NumText.h"
+#include "view/TickText.h"
 
 namespace orbitula {
 
@@ -29,10 +29,10 @@ TNiceStep NiceStep(Ext raw)
     return {1, exponent, ScaleByPowerOfTen(1, exponent)};
 }
 
-QString DecadeText(int exponent)
+std::u16string DecadeText(int exponent)
 {
-    if (exponent >= -3 && exponent <= 3) return TickText(1, 1, exponent);
-    return QStringLiteral("1E%1").arg(exponent);
+    if (exponent >= -3 && exponent <= 3) return TickNumber(1, 1, exponent);
+    return u"1E" + FromUtf8(std::to_string(exponent));
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ std::vector<TTick> TValueAxis::Ticks(double length, double spacing) const
     const Ext first = std::ceil(m_low / step.Value);
     if (std::fabs(first) > 1e15L || std::fabs(m_high / step.Value) > 1e15L) return ticks;
     for (auto k = static_cast<std::int64_t>(first); k * step.Value <= m_high; ++k) {
-        ticks.push_back({k * step.Value, TickText(k, step.Mantissa, step.Exponent)});
+        ticks.push_back({k * step.Value, TickNumber(k, step.Mantissa, step.Exponent)});
     }
     return ticks;
 }

@@ -1,4 +1,4 @@
-// pictures/SequenceScale.h: the Folge view's numbers: the members' |z|, Re
+// view/SequenceScale.h: the Folge view's numbers: the members' |z|, Re
 // and Im gathered per run of members (so a redraw costs the runs, not the
 // members), the value axis (logarithmic where |z| spans more than two
 // decades) and the ticks of both axes.
@@ -6,9 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
-
-#include <QString>
 
 #include "workbench/SequenceStore.h"
 
@@ -64,7 +63,7 @@ private:
 
 struct TTick {
     Ext Value;
-    QString Label;
+    std::u16string Label;
 };
 
 /// The value axis: logarithmic when the positive |z| span more than two
