@@ -43,7 +43,7 @@ bool TPlaneView::ClipSegment(TPoint& a, TPoint& b, double margin) const
     const Ext bottom = Top() - m_pixel * m_rows - m;
     const Ext dx = b.Re - a.Re;
     const Ext dy = b.Im - a.Im;
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    if (!IsFinite(dx) || !IsFinite(dy)) return false;
     Ext t0 = 0;
     Ext t1 = 1;
     const Ext p[4] = {-dx, dx, -dy, dy};
@@ -54,7 +54,7 @@ bool TPlaneView::ClipSegment(TPoint& a, TPoint& b, double margin) const
             continue;
         }
         const Ext r = q[i] / p[i];
-        if (!std::isfinite(r)) return false;
+        if (!IsFinite(r)) return false;
         if (p[i] < 0) t0 = std::max(t0, r);
         else t1 = std::min(t1, r);
         if (t0 > t1) return false;

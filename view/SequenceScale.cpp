@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/NumText.h"
+#include "view/ExtMath.h"
 #include "view/TickText.h"
 
 namespace orbitula {
@@ -19,7 +20,7 @@ struct TNiceStep {
 // The least of 1, 2, 5 times a power of ten that is at least `raw` (> 0).
 TNiceStep NiceStep(Ext raw)
 {
-    int exponent = static_cast<int>(std::floor(std::log10(raw)));
+    int exponent = static_cast<int>(Floor(Log10(raw)));
     for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
         for (const int m : {1, 2, 5}) {
             const Ext value = ScaleByPowerOfTen(m, exponent);
@@ -40,11 +41,11 @@ std::u16string DecadeText(int exponent)
 Ext PlotModulus(const TPoint& z)
 {
     // The plain formula where the squares neither overflow nor underflow (nearly always; it is much the faster).
-    const Ext a = std::fabs(z.Re);
-    const Ext b = std::fabs(z.Im);
+    const Ext a = Abs(z.Re);
+    const Ext b = Abs(z.Im);
     const auto plain = [](Ext x) { return x == 0 || (x > 1e-2400L && x < 1e2400L); };
-    if (plain(a) && plain(b)) return std::sqrt(a * a + b * b);
-    return std::hypot(a, b);
+    if (plain(a) && plain(b)) return RawSqrt(a * a + b * b);
+    return Hypot(a, b);
 }
 
 void TSeriesRange::Add(const TPoint& z) { Add(z, PlotModulus(z)); }
@@ -148,8 +149,8 @@ TValueAxis TValueAxis::For(const TSeriesRange& total, bool withParts)
         // Members of modulus 0 sit at the bottom, a decade below the least other one.
         const Ext low = std::min(total.ModMinPositive, Ext(2)) / (total.ModMin > 0 ? 1 : 10);
         const Ext high = std::max(total.ModMax, Ext(2));
-        axis.m_low = ScaleByPowerOfTen(1, static_cast<int>(std::floor(std::log10(low))));
-        axis.m_high = ScaleByPowerOfTen(1, static_cast<int>(std::ceil(std::log10(high))));
+        axis.m_low = ScaleByPowerOfTen(1, static_cast<int>(Floor(Log10(low))));
+        axis.m_high = ScaleByPowerOfTen(1, static_cast<int>(Ceil(Log10(high))));
         if (axis.m_high <= axis.m_low) axis.m_high = axis.m_low * 10;
         return axis;
     }
@@ -178,8 +179,8 @@ double TValueAxis::Fraction(Ext value) const
 {
     if (m_log) {
         if (!(value > 0)) return 0;
-        const Ext low = std::log10(m_low);
-        return static_cast<double>((std::log10(value) - low) / (std::log10(m_high) - low));
+        const Ext low = Log10(m_low);
+        return static_cast<double>((Log10(value) - low) / (Log10(m_high) - low));
     }
     return static_cast<double>((value - m_low) / (m_high - m_low));
 }
@@ -189,8 +190,8 @@ std::vector<TTick> TValueAxis::Ticks(double length, double spacing) const
     std::vector<TTick> ticks;
     const double wanted = std::max(1.0, length / spacing);
     if (m_log) {
-        const int from = static_cast<int>(std::lround(std::log10(m_low)));
-        const int to = static_cast<int>(std::lround(std::log10(m_high)));
+        const int from = static_cast<int>(RoundToLong(Log10(m_low)));
+        const int to = static_cast<int>(RoundToLong(Log10(m_high)));
         const int every = static_cast<int>(NiceStep(std::max(1.0, (to - from) / wanted)).Value);
         // On whole multiples of the step, so the decades read 1, 1E5, 1E10 and not 0,1, 1E4, 1E9.
         int first = from - ((from % every) + every) % every;
@@ -199,8 +200,8 @@ std::vector<TTick> TValueAxis::Ticks(double length, double spacing) const
         return ticks;
     }
     const TNiceStep step = NiceStep((m_high - m_low) / static_cast<Ext>(wanted));
-    const Ext first = std::ceil(m_low / step.Value);
-    if (std::fabs(first) > 1e15L || std::fabs(m_high / step.Value) > 1e15L) return ticks;
+    const Ext first = Ceil(m_low / step.Value);
+    if (Abs(first) > 1e15L || Abs(m_high / step.Value) > 1e15L) return ticks;
     for (auto k = static_cast<std::int64_t>(first); k * step.Value <= m_high; ++k) {
         ticks.push_back({k * step.Value, TickNumber(k, step.Mantissa, step.Exponent)});
     }
