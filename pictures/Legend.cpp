@@ -14,13 +14,13 @@ QString ToolTipOf(TColouring colouring)
     switch (colouring) {
     case TColouring::Periods:
         return QStringLiteral("Farbe je Periode des Zyklus, dem die Folge zustrebt; schwarz: bis nmax keine erkannt; "
-                              "grau: Betrag irgendwann gr\u00F6\u00DFer als 2");
+                              "grau: Betrag bei nmax gr\u00F6\u00DFer als 2");
     case TColouring::BlackWhite:
-        return QStringLiteral("schwarz: bis nmax h\u00F6chstens 2; wei\u00DF: Betrag irgendwann gr\u00F6\u00DFer als 2");
+        return QStringLiteral("schwarz: Betrag bei nmax h\u00F6chstens 2; wei\u00DF: Betrag bei nmax gr\u00F6\u00DFer als 2");
     case TColouring::Steps: break;
     }
-    return QStringLiteral("Farbe je Schritt, in dem der Betrag zum ersten Mal gr\u00F6\u00DFer als 2 wird; "
-                          "schwarz: bis nmax h\u00F6chstens 2");
+    return QStringLiteral("Farbe je Schritt, von dem an der Betrag bis nmax gr\u00F6\u00DFer als 2 bleibt; "
+                          "schwarz: Betrag bei nmax h\u00F6chstens 2");
 }
 
 }  // namespace
@@ -91,8 +91,9 @@ void TLegend::paintEvent(QPaintEvent*)
         const TOutcome escaped = TOutcome::Escaped(1);
         PaintSwatches(painter, QString(),
                       {{OutcomeColour(TOutcome::Inside(), TColouring::BlackWhite),
-                        QStringLiteral("Betrag bis nmax=%1 h\u00F6chstens 2").arg(m_nmax)},
-                       {OutcomeColour(escaped, TColouring::BlackWhite), QStringLiteral("Betrag irgendwann > 2")}});
+                        QStringLiteral("Betrag bei nmax=%1 h\u00F6chstens 2").arg(m_nmax)},
+                       {OutcomeColour(escaped, TColouring::BlackWhite),
+                        QStringLiteral("Betrag bei nmax=%1 > 2").arg(m_nmax)}});
         return;
     }
     const int left = 4;
