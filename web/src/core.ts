@@ -38,6 +38,22 @@ export interface PictureRows {
     rgba: Uint8ClampedArray;
 }
 
+/** The centre and width of a view, as number texts. */
+export interface ViewPlace { centerRe: string; centerIm: string; width: string }
+
+/** The Folge view's axes, heights from 0 at the bottom to 1 at the top. */
+export interface SequenceAxis {
+    log: boolean;
+    /** The height of |z| = 2. */
+    two: number;
+    /** [height, label] of each value tick. */
+    ticks: [number, string][];
+    /** The member numbers that get a tick. */
+    members: number[];
+    /** Each modulus's height (beyond 0 and 1 where it lies outside). */
+    heights: Float64Array;
+}
+
 interface Module {
     ccall(name: string, ret: string | null, types: string[], args: unknown[]): any;
     _malloc(n: number): number;
@@ -80,6 +96,41 @@ export class Core {
     /** The keys the module's picture description takes, with their kinds (as PICTURE_DESCRIPTION writes them). */
     pictureKeys(): Record<string, string | string[]> {
         return JSON.parse(this.m.ccall('orb_picture_keys', 'string', [], []));
+    }
+
+    /** The overview of plane c (for this formula and start) or z, fitted into a panel of columns x rows. */
+    overview(plane: 'c' | 'z', formula: string, startRe: string, startIm: string, columns: number, rows: number):
+        ViewPlace {
+        const place = JSON.parse(this.m.ccall('orb_view_overview', 'string',
+            ['string', 'string', 'string', 'string', 'number', 'number'], [plane, formula, startRe, startIm, columns, rows]));
+        if ('error' in place) throw new Error(place.error);
+        return place;
+    }
+
+    /** The script lines a click on the pixel (re, im) types, with the z fields and the orbit's start as they are. */
+    clickLines(plane: 'c' | 'z', fields: { Edit1: string; Edit2: string }, start: [string, string], re: string, im: string):
+        string {
+        return this.m.ccall('orb_view_click', 'string', ['string', 'string', 'string', 'string', 'string', 'string', 'string'],
+                            [plane, fields.Edit1, fields.Edit2, start[0], start[1], re, im]);
+    }
+
+    /**
+     * The Folge view's axes for these moduli (not finite: beyond the double range), with about one value tick per
+     * valueSpacing of valueLength pixels and one member tick per memberSpacing of memberLength.
+     */
+    sequenceAxis(moduli: number[], valueLength: number, valueSpacing: number, memberLength: number,
+                 memberSpacing: number): SequenceAxis {
+        const p = this.m._malloc(8 * Math.max(1, moduli.length));
+        try {
+            new Float64Array(this.m.HEAPU8.buffer, p, moduli.length).set(moduli);
+            const axis = JSON.parse(this.m.ccall('orb_view_axis', 'string',
+                ['number', 'number', 'number', 'number', 'number', 'number'],
+                [p, moduli.length, valueLength, valueSpacing, memberLength, memberSpacing]));
+            // The heap may have grown during the call: its buffer is read afresh.
+            return { ...axis, heights: new Float64Array(this.m.HEAPU8.buffer, p, moduli.length).slice() };
+        } finally {
+            this.m._free(p);
+        }
     }
 
     /** The texts a click on pixel (column, row) of the view writes into the fields. */

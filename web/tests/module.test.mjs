@@ -135,3 +135,61 @@ test('rows outside the picture, and pictures or workbenches closed or never open
     assert.equal(two.show().Edit7, 'z^2+c', 'the other workbench goes on');
     two.free();
 });
+
+test("a panel's overview: the z-plane's circle, the classic frame where the set fits it, another formula's own", () => {
+    core.setSeparator(',');
+    try {
+        const classic = { centerRe: '-0,7', centerIm: '0', width: '3' };
+        const cases = [
+            ['the z-plane', ['z', '', '', '', 400, 400], { centerRe: '0', centerIm: '0', width: '4,4' }],
+            ['z^2+c', ['c', 'z^2+c', '0', '0', 300, 300], classic],
+            ['a wide panel: the height decides', ['c', 'z^2+c', '0', '0', 600, 300], { ...classic, width: '6' }],
+            ['no formula yet', ['c', 'z^2+', '0', '0', 300, 300], classic],
+        ];
+        for (const [name, args, place] of cases) assert.deepEqual(core.overview(...args), place, name);
+        // z^3+c is symmetric about the imaginary axis and wider than the classic frame.
+        const cubic = core.overview('c', 'z^3+c', '0', '0', 300, 300);
+        assert.equal(cubic.centerRe, '0');
+        assert.ok(Number(cubic.width.replace(',', '.')) > 3, cubic.width);
+    } finally {
+        core.setSeparator('.');
+    }
+});
+
+test('a click types the start back where the z fields left it, then the pixel', () => {
+    const cases = [
+        ['c-plane, the fields at the start', 'c', { Edit1: '0.5', Edit2: '0' }, 'edit Edit3 0.25\nedit Edit4 -0.1'],
+        ['c-plane after transfers', 'c', { Edit1: '0.31', Edit2: '-0.7' },
+         'edit Edit1 0.5\nedit Edit2 0\nedit Edit3 0.25\nedit Edit4 -0.1'],
+        ['z-plane', 'z', { Edit1: '0.31', Edit2: '-0.7' }, 'edit Edit1 0.25\nedit Edit2 -0.1'],
+    ];
+    for (const [name, plane, fields, lines] of cases) {
+        assert.equal(core.clickLines(plane, fields, ['0.5', '0'], '0.25', '-0.1'), lines, name);
+    }
+});
+
+test("the Folge view's axis: logarithmic over many decades, its ticks in the separator, members beyond the doubles on top", () => {
+    core.setSeparator(',');
+    try {
+        const log = core.sequenceAxis([0, 1, 2, 5, 26, 677, 458330, Infinity], 400, 40, 600, 60);
+        assert.equal(log.log, true);
+        assert.deepEqual(log.ticks.map(([, label]) => label), ['0,1', '1', '10', '100', '1000', '1E4', '1E5', '1E6']);
+        const h = [...log.heights];
+        assert.equal(h[0], 0, 'a modulus 0 at the bottom');
+        assert.equal(h[2], log.two);
+        assert.ok(h.slice(0, 7).every((x, n) => n === 0 || x > h[n - 1]), h.join(' '));
+        assert.equal(h[7], Infinity);
+
+        const linear = core.sequenceAxis([0.5, 0.9, 1.2], 400, 40, 600, 60);
+        assert.equal(linear.log, false);
+        assert.deepEqual(linear.ticks.map(([, label]) => label), ['0', '0,5', '1', '1,5', '2']);
+        assert.ok(linear.two > 0.9 && linear.two < 1, 'the line |z| = 2 just under the top');
+
+        const empty = core.sequenceAxis([], 400, 40, 600, 60);
+        assert.deepEqual([empty.members, empty.heights.length], [[], 0]);
+        const many = core.sequenceAxis(Array(1000).fill(1), 400, 40, 600, 60);
+        assert.deepEqual(many.members, [0, 100, 200, 300, 400, 500, 600, 700, 800, 900]);
+    } finally {
+        core.setSeparator('.');
+    }
+});

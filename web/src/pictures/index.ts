@@ -2,10 +2,8 @@
 import type { Core, Members, View, Workbench } from '../core';
 import { makeControls } from './controls';
 import { drawArrows, drawAxes, drawCircle, drawCross, drawOrbit, drawStart } from './orbitOverlay';
-import { cPlaneOverview } from './overviewFrame';
 import { defaultSettings, settingsJson, settingsOf, type PictureSettings } from './pictureState';
 import { PlanePanel, type PanelSource } from './planePanel';
-import { CLASSIC_C, OVERVIEW_Z } from './planeView';
 import { numberValue, separatorOf } from './numberText';
 import { RenderPool } from './renderPool';
 import { SequencePlot } from './sequencePlot';
@@ -77,18 +75,14 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
         clicked,
         status: (text: string) => { status.textContent = text; },
     });
-    const z = new PlanePanel('z', 'z-Ebene', OVERVIEW_Z, panelHost((re, im) => host.edit(`edit Edit1 ${re}\nedit Edit2 ${im}`)));
-    const c = new PlanePanel('c', 'c-Ebene', CLASSIC_C, panelHost((re, im) => {
-        // The start first (the z fields hold the latest member after transfers),
-        // so the lists begin where this picture's sequences begin.
-        const v = host.view();
-        const [startRe, startIm] = host.workbench.members(0x7fffffff).start;
-        let lines = '';
-        if (v.Edit1 !== startRe) lines += `edit Edit1 ${startRe}\n`;
-        if (v.Edit2 !== startIm) lines += `edit Edit2 ${startIm}\n`;
-        host.edit(`${lines}edit Edit3 ${re}\nedit Edit4 ${im}`);
-    }));
-    const sequence = new SequencePlot(() => separator);
+    const overviewOf = (plane: 'c' | 'z', formula = '', startRe = '', startIm = '') =>
+        (columns: number, rows: number) => core.overview(plane, formula, startRe, startIm, columns, rows);
+    const clicked = (plane: 'c' | 'z') => (re: string, im: string) =>
+        host.edit(core.clickLines(plane, host.view(), host.workbench.members(0x7fffffff).start, re, im));
+    const z = new PlanePanel('z', 'z-Ebene', overviewOf('z'), panelHost(clicked('z')));
+    const c = new PlanePanel('c', 'c-Ebene', overviewOf('c'), panelHost(clicked('c')));
+    let cOverview = '';
+    const sequence = new SequencePlot(core);
 
     const zeroStart = document.createElement('button');
     zeroStart.type = 'button';
@@ -154,7 +148,10 @@ export function mountPictures(container: HTMLElement, host: PicturesHost, option
         const palette = settings.blackWhite ? 'bw' : settings.palette;
         const common = { formula: view.Edit7, nmax: settings.nmax, palette, smooth: settings.smooth } as const;
         const [startRe, startIm] = members.start;
-        c.setFrame(cPlaneOverview(core, view.Edit7, startRe, startIm));
+        // The coarse look again only where the formula or the start changed.
+        const overview = `${view.Edit7}\n${startRe}\n${startIm}`;
+        if (overview !== cOverview) c.setOverview(overviewOf('c', view.Edit7, startRe, startIm));
+        cOverview = overview;
         z.setSource({ ...common, a: view.Edit3, b: view.Edit4 } satisfies PanelSource);
         c.setSource({ ...common, a: startRe, b: startIm } satisfies PanelSource);
         c.subtitle.textContent = `für ${pointText('Start z', startRe, startIm)}`;

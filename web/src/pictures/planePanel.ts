@@ -5,7 +5,7 @@ import { attachGestures } from './gestures';
 import type { Mapping } from './orbitOverlay';
 import { PictureCanvas } from './pictureCanvas';
 import { numberValue } from './numberText';
-import { OVERVIEW, type Frame, type PlaneState, type ViewTexts, panned, viewOf, zoomed } from './planeView';
+import { OVERVIEW, type Overview, type PlaneState, type ViewTexts, lastOverview, panned, viewOf, zoomed } from './planeView';
 import type { RenderPool } from './renderPool';
 
 export interface PanelSource {
@@ -38,7 +38,7 @@ export class PlanePanel {
     /** Draws over the picture; called after every change of view or source. */
     overlay: (g: CanvasRenderingContext2D, m: Mapping) => void = () => {};
     state: PlaneState = { ...OVERVIEW };
-    frame: Frame;
+    private overview: Overview;
     /** Of the last picture asked for: ms until its first rows came, and until its last (0: not yet). */
     timing = { first: 0, complete: 0 };
 
@@ -52,8 +52,8 @@ export class PlanePanel {
     private rendered = '';
     private visible = true;
 
-    constructor(readonly plane: 'c' | 'z', title: string, frame: Frame, private readonly host: PanelHost) {
-        this.frame = frame;
+    constructor(readonly plane: 'c' | 'z', title: string, overview: Overview, private readonly host: PanelHost) {
+        this.overview = lastOverview(overview);
         this.element = document.createElement('section');
         this.element.className = `orb-plane orb-plane-${plane}`;
         this.element.innerHTML = `<header><span class="orb-title"></span><span class="orb-sub"></span></header>
@@ -91,7 +91,7 @@ export class PlanePanel {
     }
 
     view(): ViewTexts {
-        return viewOf(this.state, this.frame, Math.max(1, this.size.columns), Math.max(1, this.size.rows), this.host.separator());
+        return viewOf(this.state, this.overview, Math.max(1, this.size.columns), Math.max(1, this.size.rows));
     }
 
     setSource(source: PanelSource): void {
@@ -104,9 +104,9 @@ export class PlanePanel {
         this.render();
     }
 
-    /** The overview's frame; shown with the next source. */
-    setFrame(frame: Frame): void {
-        this.frame = frame;
+    /** The overview; shown with the next source. */
+    setOverview(overview: Overview): void {
+        this.overview = lastOverview(overview);
     }
 
     showOverview(): void {
@@ -206,7 +206,7 @@ export class PlanePanel {
         const sep = this.host.separator();
         let next = zoomed(this.host.core, this.view(), factor, x * k, y * k, sep);
         if (next && (dx !== 0 || dy !== 0)) {
-            next = panned(this.host.core, viewOf(next, this.frame, this.size.columns, this.size.rows, sep), dx * k, dy * k, sep);
+            next = panned(this.host.core, viewOf(next, this.overview, this.size.columns, this.size.rows), dx * k, dy * k, sep);
         }
         if (!next) this.host.status(factor > 1 ? ZOOM_LIMIT : RANGE_LIMIT);
         this.change(next);

@@ -1,26 +1,29 @@
-// Which part of a plane a panel shows: the overview (a frame fitted into the
-// panel, whatever its size) or a centre and a width as number texts. A zoom
-// or a pan takes its new centre from the module's pixel texts, so the centre
-// is always a text a click could have written.
-import type { Core } from '../core';
+// Which part of a plane a panel shows: the overview (the module fits the
+// plane's frame into the panel, whatever its size) or a centre and a width as
+// number texts. A zoom or a pan takes its new centre from the module's pixel
+// texts, so the centre is always a text a click could have written.
+import type { Core, ViewPlace } from '../core';
 import { numberText, numberValue } from './numberText';
 
 export interface PlaneState { overview: boolean; centerRe: string; centerIm: string; width: string }
-export interface Frame { left: number; right: number; bottom: number; top: number }
 export interface ViewTexts { centerRe: string; centerIm: string; width: string; columns: number; rows: number }
-
-/** The Mandelbrot set's frame; the c-plane's overview where a coarse look finds nothing better. */
-export const CLASSIC_C: Frame = { left: -2.2, right: 0.8, bottom: -1.5, top: 1.5 };
-/** The z-plane always holds the circle |z| = 2. */
-export const OVERVIEW_Z: Frame = { left: -2.2, right: 2.2, bottom: -2.2, top: 2.2 };
+/** A panel's overview for its size. */
+export type Overview = (columns: number, rows: number) => ViewPlace;
 
 export const OVERVIEW: PlaneState = { overview: true, centerRe: '', centerIm: '', width: '' };
 
-export function viewOf(state: PlaneState, frame: Frame, columns: number, rows: number, sep: '.' | ','): ViewTexts {
+export function viewOf(state: PlaneState, overview: Overview, columns: number, rows: number): ViewTexts {
     if (!state.overview) return { centerRe: state.centerRe, centerIm: state.centerIm, width: state.width, columns, rows };
-    const pixel = Math.max((frame.right - frame.left) / columns, (frame.top - frame.bottom) / rows);
-    return { centerRe: numberText((frame.left + frame.right) / 2, sep), centerIm: numberText((frame.bottom + frame.top) / 2, sep),
-             width: numberText(pixel * columns, sep), columns, rows };
+    return { ...overview(columns, rows), columns, rows };
+}
+
+/** The overview asked of the module once per panel size: the panels ask for their view on every move. */
+export function lastOverview(overview: Overview): Overview {
+    let last: { columns: number; rows: number; place: ViewPlace } | null = null;
+    return (columns, rows) => {
+        if (last?.columns !== columns || last.rows !== rows) last = { columns, rows, place: overview(columns, rows) };
+        return last.place;
+    };
 }
 
 /**

@@ -1,6 +1,6 @@
 // The Folge view: |z_n| over n for the lists' members, the line |z| = 2,
-// linear or logarithmic as sequenceAxis decides.
-import { fraction, memberTicks, valueAxis, valueTicks } from './sequenceAxis';
+// linear or logarithmic as the module's axis rule decides.
+import type { Core } from '../core';
 
 type Point = [number | null, number | null];
 
@@ -11,7 +11,7 @@ export class SequencePlot {
     private readonly canvas: HTMLCanvasElement;
     private members: Point[] = [];
 
-    constructor(private readonly separator: () => '.' | ',') {
+    constructor(private readonly core: Core) {
         this.element = document.createElement('section');
         this.element.className = 'orb-sequence';
         this.element.innerHTML = '<header><span class="orb-title">Folge</span></header><canvas></canvas>';
@@ -35,13 +35,12 @@ export class SequencePlot {
         g.fillStyle = '#ffffff';
         g.fillRect(0, 0, css.w, css.h);
         const moduli = this.members.map(([re, im]) => (re === null || im === null ? Infinity : Math.hypot(re, im)));
-        const axis = valueAxis(moduli);
-        const sep = this.separator();
         const area = { x: MARGIN.left, y: MARGIN.top, w: css.w - MARGIN.left - MARGIN.right, h: css.h - MARGIN.top - MARGIN.bottom };
         if (area.w < 10 || area.h < 10) return;
+        const axis = this.core.sequenceAxis(moduli, area.h, 40, area.w, 60);
         const count = this.members.length;
         const xOf = (n: number) => area.x + (count > 1 ? (n / (count - 1)) * area.w : area.w / 2);
-        const yOf = (m: number) => area.y + area.h * (1 - Math.min(1, Math.max(0, fraction(axis, m))));
+        const yOf = (height: number) => area.y + area.h * (1 - Math.min(1, Math.max(0, height)));
 
         g.font = '11px system-ui, sans-serif';
         g.fillStyle = '#333';
@@ -51,14 +50,14 @@ export class SequencePlot {
         g.lineWidth = 1;
         g.textAlign = 'right';
         g.textBaseline = 'middle';
-        for (const t of valueTicks(axis, area.h, 40, sep)) {
-            const y = Math.round(yOf(t.value)) + 0.5;
+        for (const [height, label] of axis.ticks) {
+            const y = Math.round(yOf(height)) + 0.5;
             g.beginPath(); g.moveTo(area.x, y); g.lineTo(area.x + area.w, y); g.stroke();
-            g.fillText(t.label, area.x - 6, y);
+            g.fillText(label, area.x - 6, y);
         }
         g.textAlign = 'center';
         g.textBaseline = 'top';
-        for (const n of memberTicks(count, area.w, 60)) {
+        for (const n of axis.members) {
             const x = Math.round(xOf(n)) + 0.5;
             g.beginPath(); g.moveTo(x, area.y); g.lineTo(x, area.y + area.h); g.stroke();
             g.fillText(String(n), x, area.y + area.h + 5);
@@ -66,7 +65,7 @@ export class SequencePlot {
         g.strokeStyle = '#808080';
         g.strokeRect(area.x + 0.5, area.y + 0.5, area.w, area.h);
 
-        const two = yOf(2);
+        const two = yOf(axis.two);
         g.strokeStyle = '#a01010';
         g.setLineDash([6, 4]);
         g.beginPath(); g.moveTo(area.x, two); g.lineTo(area.x + area.w, two); g.stroke();
@@ -80,13 +79,13 @@ export class SequencePlot {
         g.strokeStyle = '#2a4aa0';
         g.lineWidth = 1.2;
         g.beginPath();
-        moduli.forEach((m, n) => (n === 0 ? g.moveTo(xOf(n), yOf(m)) : g.lineTo(xOf(n), yOf(m))));
+        axis.heights.forEach((h, n) => (n === 0 ? g.moveTo(xOf(n), yOf(h)) : g.lineTo(xOf(n), yOf(h))));
         g.stroke();
         if (area.w / count >= 3) {
             g.fillStyle = '#1f3a80';
-            moduli.forEach((m, n) => {
+            axis.heights.forEach((h, n) => {
                 g.beginPath();
-                g.arc(xOf(n), yOf(m), 2.5, 0, 2 * Math.PI);
+                g.arc(xOf(n), yOf(h), 2.5, 0, 2 * Math.PI);
                 g.fill();
             });
         }
