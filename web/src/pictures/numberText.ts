@@ -1,6 +1,6 @@
 // Number texts for the few values the panels make themselves (the width of a
-// zoomed view, an overview's frame), in the separator the module reads; and
-// values of the fields' texts for drawing. Every point a click or a view
+// zoomed view), in the separator the module reads; and values of the fields'
+// texts for drawing. Every point a click or a view
 // centre is set to comes from the module's pixel texts instead.
 import type { Core } from '../core';
 
