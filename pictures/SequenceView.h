@@ -30,7 +30,6 @@ public:
 
     TSequencePlot& Plot() const { return *m_plot; }
     TCobwebPlot& Cobweb() const { return *m_cobweb; }
-    QCheckBox& PartsChoice() const { return *m_parts; }
     QCheckBox& CobwebChoice() const { return *m_cobwebChoice; }
     /// Whether the cobweb is what shows (chosen, and the sequence is real).
     bool CobwebShown() const;

@@ -149,8 +149,6 @@ private:
     TPictureWindow* m_pictures = nullptr;
     QPointer<TPathWindow> m_path;  // made at a "Rechenweg" while none is open; frees itself on closing
     TSessionMenu* m_sessions = nullptr;
-
-    // The list generation shown, so that SyncView appends only new entries.
 };
 
 }  // namespace orbitula

@@ -17,7 +17,6 @@
 #include <QSettings>
 
 #include "qtkit/AppFrame.h"
-#include "qtkit/DroppedSession.h"
 #include "session/Session.h"
 #include "window/Form2.h"
 #include "window/RecoveryCopy.h"
@@ -67,8 +66,6 @@ TSessionMenu::TSessionMenu(TForm2* form, QMenuBar* bar)
     connect(&m_tick, &QTimer::timeout, this, &TSessionMenu::KeepCopyUpToDate);
     m_tick.start(kTickMs);
 }
-
-bool TSessionMenu::IsSessionFile(const QString& path) { return IsSessionFileName(path); }
 
 QStringList TSessionMenu::RecentFiles() { return Settings().value(kRecentKey).toStringList(); }
 

@@ -63,8 +63,6 @@ public:
     /// How long an open or save runs before its progress dialog shows.
     void SetProgressDelay(int ms) { m_progressDelay = ms; }
 
-    /// Whether a dropped or named file is one to open as a session (a picture may carry one).
-    static bool IsSessionFile(const QString& path);
     /// The last files opened or saved, newest first.
     static QStringList RecentFiles();
 
