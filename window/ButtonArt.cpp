@@ -1,4 +1,4 @@
-#include "window/Pictures.h"
+#include "window/ButtonArt.h"
 
 #include <QPainter>
 #include <QRadialGradient>

@@ -1,4 +1,4 @@
-// window/Pictures.h: the pictures the window draws itself.
+// window/ButtonArt.h: the arrows and the button picture the window draws itself.
 #pragma once
 
 #include <QImage>

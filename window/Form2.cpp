@@ -31,7 +31,7 @@
 #include "window/ListBarsAlike.h"
 #include "window/ListPairing.h"
 #include "window/SessionMenu.h"
-#include "window/Pictures.h"
+#include "window/ButtonArt.h"
 
 #ifndef ORBITULA_HELP_URL
 #define ORBITULA_HELP_URL ""

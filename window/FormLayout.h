@@ -8,7 +8,7 @@
 
 #include "window/Controls.h"
 #include "workbench/Keypad.h"
-#include "window/Pictures.h"
+#include "window/ButtonArt.h"
 #include "workbench/Workbench.h"
 
 namespace orbitula {

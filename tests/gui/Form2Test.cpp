@@ -37,7 +37,7 @@
 #include "tests/gui/GuiTest.h"
 #include "window/Form2.h"
 #include "workbench/Keypad.h"
-#include "window/Pictures.h"
+#include "window/ButtonArt.h"
 
 using namespace orbitula;
 using namespace orbitula::test;
