@@ -466,7 +466,8 @@ void TPictureWindow::ShowSequence(bool shown)
 
 void TPictureWindow::PixelClickedInC(const std::u16string& re, const std::u16string& im)
 {
-    emit FieldsTyped(CPlaneClick(m_workbench.View().Edit1, m_workbench.View().Edit2, m_workbench.OrbitStart(), re, im));
+    const TViewFields& fields = m_workbench.View();
+    emit FieldsTyped(CPlaneClick(fields.Edit1, fields.Edit2, m_workbench.OrbitStart(), re, im));
 }
 
 void TPictureWindow::PixelClickedInZ(const std::u16string& re, const std::u16string& im)

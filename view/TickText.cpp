@@ -15,8 +15,8 @@ std::u16string TickNumber(std::int64_t multiple, int mantissa, int exponent)
         return FormatReal(ScaleByPowerOfTen(static_cast<Ext>(multiple) * mantissa, exponent));
     }
     const bool negative = multiple < 0;
-    std::u16string digits =
-        FromUtf8(std::to_string(static_cast<unsigned long long>(std::llabs(multiple)) * static_cast<unsigned>(mantissa)));
+    const auto magnitude = static_cast<unsigned long long>(std::llabs(multiple)) * static_cast<unsigned>(mantissa);
+    std::u16string digits = FromUtf8(std::to_string(magnitude));
     if (exponent >= 0) {
         digits.append(static_cast<std::size_t>(exponent), u'0');
     } else {

@@ -110,7 +110,8 @@ EMSCRIPTEN_KEEPALIVE const char* orb_view_axis(double* moduli, int count, double
         s += "[" + Number(axis.Fraction(tick.Value)) + "," + cli::JsonString(tick.Label) + "]";
     }
     s += "],\"members\":[";
-    for (const std::size_t n : MemberTicks(static_cast<std::size_t>(count > 0 ? count : 0), memberLength, memberSpacing)) {
+    const auto members = static_cast<std::size_t>(count > 0 ? count : 0);
+    for (const std::size_t n : MemberTicks(members, memberLength, memberSpacing)) {
         if (s.back() != '[') s += ',';
         s += std::to_string(n);
     }

@@ -23,7 +23,10 @@ TEST(PlaneClick, CPlaneTypesTheStartOnlyWhereTheZFieldsLeftIt)
          u"0,31",
          u"-0,7",
          {{TField::Edit1, u"0,5"}, {TField::Edit2, u"-1"}, {TField::Edit3, u"0,25"}, {TField::Edit4, u"0,1"}}},
-        {"one field moved", u"0,5", u"-1,0", {{TField::Edit2, u"-1"}, {TField::Edit3, u"0,25"}, {TField::Edit4, u"0,1"}}},
+        {"one field moved",
+         u"0,5",
+         u"-1,0",
+         {{TField::Edit2, u"-1"}, {TField::Edit3, u"0,25"}, {TField::Edit4, u"0,1"}}},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(CPlaneClick(c.ZRe, c.ZIm, start, u"0,25", u"0,1"), c.Expected) << c.Name;

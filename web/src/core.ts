@@ -102,15 +102,16 @@ export class Core {
     overview(plane: 'c' | 'z', formula: string, startRe: string, startIm: string, columns: number, rows: number):
         ViewPlace {
         const place = JSON.parse(this.m.ccall('orb_view_overview', 'string',
-            ['string', 'string', 'string', 'string', 'number', 'number'], [plane, formula, startRe, startIm, columns, rows]));
+            ['string', 'string', 'string', 'string', 'number', 'number'],
+            [plane, formula, startRe, startIm, columns, rows]));
         if ('error' in place) throw new Error(place.error);
         return place;
     }
 
     /** The script lines a click on the pixel (re, im) types, with the z fields and the orbit's start as they are. */
-    clickLines(plane: 'c' | 'z', fields: { Edit1: string; Edit2: string }, start: [string, string], re: string, im: string):
-        string {
-        return this.m.ccall('orb_view_click', 'string', ['string', 'string', 'string', 'string', 'string', 'string', 'string'],
+    clickLines(plane: 'c' | 'z', fields: { Edit1: string; Edit2: string }, start: [string, string], re: string,
+               im: string): string {
+        return this.m.ccall('orb_view_click', 'string', Array(7).fill('string'),
                             [plane, fields.Edit1, fields.Edit2, start[0], start[1], re, im]);
     }
 

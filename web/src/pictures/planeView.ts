@@ -13,7 +13,9 @@ export type Overview = (columns: number, rows: number) => ViewPlace;
 export const OVERVIEW: PlaneState = { overview: true, centerRe: '', centerIm: '', width: '' };
 
 export function viewOf(state: PlaneState, overview: Overview, columns: number, rows: number): ViewTexts {
-    if (!state.overview) return { centerRe: state.centerRe, centerIm: state.centerIm, width: state.width, columns, rows };
+    if (!state.overview) {
+        return { centerRe: state.centerRe, centerIm: state.centerIm, width: state.width, columns, rows };
+    }
     return { ...overview(columns, rows), columns, rows };
 }
 
