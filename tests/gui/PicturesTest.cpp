@@ -594,23 +594,27 @@ private slots:
 
     // sin(z)+c goes beyond 2 at n=3 and settles near 1,94: the pixel is black,
     // as the banner is after nmax transfers, and the status says it came back.
+    // A short nmax: the sine is costly, and the point is back below 2 from z4.
     void aSequenceThatComesBackIsBlackAsTheBannerSays()
     {
         auto* status = window->findChild<QLabel*>(QStringLiteral("Status"));
+        auto* nmax = window->findChild<QSpinBox*>(QStringLiteral("Nmax"));
+        nmax->setValue(10);
         Retype("Edit7", QStringLiteral("sin(z)+c"));
-        QTRY_VERIFY_WITH_TIMEOUT(BothDone(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(C().Done(), 60000);
         const QPoint pixel = PixelOf(C().View(), -0.991L, 0.198L);
         QMouseEvent move(QEvent::MouseMove, pixel, C().mapToGlobal(pixel), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&C(), &move);
         QVERIFY2(status->text().endsWith(
-                     QStringLiteral("schwarz: Betrag \u2264 2 bei nmax=60 (bei n=3 schon \u00FCber 2, danach wieder \u2264 2)")),
+                     QStringLiteral("schwarz: Betrag \u2264 2 bei nmax=10 (bei n=3 schon \u00FCber 2, danach wieder \u2264 2)")),
                  qPrintable(status->text()));
         QTest::mouseClick(&C(), Qt::LeftButton, {}, pixel);
         QTRY_COMPARE(Edit("Edit4")->text(), Text(C().Grid().Rows[static_cast<std::size_t>(pixel.y())]));
-        Transfers(60);
-        QCOMPARE(View().ListBox1().size(), std::size_t{61});
+        Transfers(10);
+        QCOMPARE(View().ListBox1().size(), std::size_t{11});
         QCOMPARE(View().Panel3Color, clBlack);
-        QVERIFY(Text(View().Panel3).contains(QStringLiteral("nmax=60 wird der Punkt c schwarz")));
+        QVERIFY(Text(View().Panel3).contains(QStringLiteral("nmax=10 wird der Punkt c schwarz")));
+        nmax->setValue(60);
     }
 
     // "Automatisch", then a formula edit: the c-plane starts from the huge
